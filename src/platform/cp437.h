@@ -1,0 +1,17 @@
+#pragma once
+// Code page 437, the PC character set, and its Unicode form. The program keeps
+// text as cp437 bytes everywhere; only the terminal maps bytes to Unicode
+// (codes 0-31 and 127 as their PC glyphs) and typed UTF-8 back.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kov {
+
+char32_t cp437ToUnicode(uint8_t byte);
+std::optional<uint8_t> unicodeToCp437(char32_t codePoint);
+void appendUtf8(std::string& out, char32_t codePoint);
+// A cp437 text as UTF-8, every byte shown as its glyph.
+std::string cp437ToUtf8(const std::string& text);
+
+}  // namespace kov

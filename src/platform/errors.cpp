@@ -1,0 +1,61 @@
+#include "platform/errors.h"
+
+#include <cerrno>
+
+namespace kov {
+
+std::string errorMessage(int code) {
+  switch (code) {
+    case 5: return "Illegal function call";
+    case 6: return "Overflow";
+    case 11: return "Division by zero";
+    case 24: return "Device Timeout";
+    case 25: return "Device Fault";
+    case 27: return "Out of Paper";
+    case 53: return "File not found";
+    case 55: return "File already open";
+    case 57: return "Device I/O Error";
+    case 58: return "File already exists";
+    case 61: return "Disk full";
+    case 62: return "Input past end";
+    case 64: return "Bad file name";
+    case 67: return "Too many files";
+    case 68: return "Device Unavailable";
+    case 70: return "Disk Write Protect";
+    case 71: return "Disk not Ready";
+    case 72: return "Disk Media Error";
+    default: return "Unprintable error";
+  }
+}
+
+KovError::KovError(ErrorCode code, int failingPlace)
+    : std::runtime_error(errorMessage(static_cast<int>(code))), code_(code), place_(failingPlace) {}
+
+void raise(ErrorCode code, int failingPlace) { throw KovError(code, failingPlace); }
+
+ErrorCode diskErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return ErrorCode::fileNotFound;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+    case EISDIR:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM: return ErrorCode::badFileName;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ErrorCode::diskFull;
+    case EROFS: return ErrorCode::diskWriteProtect;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return ErrorCode::diskNotReady;
+    case EMEDIUMTYPE: return ErrorCode::diskMediaError;
+    case EMFILE:
+    case ENFILE:
+    case EMLINK: return ErrorCode::tooManyFiles;
+    default: return ErrorCode::deviceIoError;
+  }
+}
+
+}  // namespace kov

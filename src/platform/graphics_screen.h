@@ -1,0 +1,61 @@
+#pragma once
+// The 320x200 four-colour graphics mode of the colour graphics adapter: a
+// picture of colour numbers 0..3, the background colour and palette that
+// decide how they show, a current point, and the drawing operations the plots
+// and the title screen use. Coordinates are whole pixels, x right, y down.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace kov {
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The 16 colours of the colour graphics adapter, exactly.
+Rgb cgaColour(int index);
+
+class GraphicsScreen {
+ public:
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 200;
+  static constexpr double kDefaultAspect = 213.0 / 256.0;
+
+  // Switches to the four-colour picture, cleared to colour 0.
+  void enterGraphics();
+  // Background 0..15 and palette 0 or 1; a part left out keeps its setting.
+  void setColours(std::optional<int> background, std::optional<int> palette);
+  void moveTo(int x, int y);
+  void lineTo(int x, int y, int colour, int place);
+  void plotPoint(int x, int y, int colour, int place);
+  // Outline of a circle, or the arc from start to end (radians, 0..2 pi).
+  void drawCircle(int cx, int cy, int radius, int colour, int place,
+                  std::optional<double> aspect = std::nullopt,
+                  std::optional<double> startAngle = std::nullopt,
+                  std::optional<double> endAngle = std::nullopt);
+  void fillArea(int x, int y, int fillColour, std::optional<int> borderColour, int place);
+  // One character of code page 437 in the 8x8 cell (row 1..25, column 1..40),
+  // colour 3 on colour 0, replacing whatever the cell showed.
+  void drawCharacter(int row, int column, uint8_t ch);
+  void clear();
+
+  int pixel(int x, int y) const { return pixels_[y][x]; }
+  int background() const { return background_; }
+  int palette() const { return palette_; }
+  int currentX() const { return currentX_; }
+  int currentY() const { return currentY_; }
+  // The colour a colour number 0..3 shows as, with the current settings.
+  Rgb shownColour(int colourNumber) const;
+
+ private:
+  void setPixel(int x, int y, int colour);
+  std::array<std::array<uint8_t, kWidth>, kHeight> pixels_{};
+  int background_ = 0;
+  int palette_ = 1;
+  int currentX_ = 160;
+  int currentY_ = 100;
+};
+
+}  // namespace kov

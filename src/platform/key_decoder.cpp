@@ -1,0 +1,272 @@
+#include "platform/key_decoder.h"
+
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace kov {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+// The parameters of a CSI sequence, split at ';' ("1;5" -> {1, 5}).
+std::vector<int> parameters(const std::string& body) {
+  std::vector<int> out;
+  int value = 0;
+  bool any = false;
+  for (char c : body) {
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      any = true;
+      if (value > 100000) value = 100000;
+    } else if (c == ';') {
+      out.push_back(any ? value : 0);
+      value = 0;
+      any = false;
+    }
+  }
+  if (any || !out.empty()) out.push_back(any ? value : 0);
+  return out;
+}
+
+bool ctrlModifier(const std::vector<int>& p) {
+  // xterm's modifier parameter is 1 + a bit mask; bit 4 is Ctrl.
+  return p.size() >= 2 && p[1] >= 1 && ((p[1] - 1) & 4) != 0;
+}
+
+// Scan code of a cursor-type key named by its final letter, or 0.
+uint8_t letterKey(char final, bool ctrl) {
+  switch (final) {
+    case 'A': return ctrl ? scan::ctrlUp : scan::up;
+    case 'B': return ctrl ? scan::ctrlDown : scan::down;
+    case 'C': return ctrl ? scan::ctrlRight : scan::right;
+    case 'D': return ctrl ? scan::ctrlLeft : scan::left;
+    case 'H': return ctrl ? scan::ctrlHome : scan::home;
+    case 'F': return ctrl ? scan::ctrlEnd : scan::end;
+    case 'P': return scan::f1;
+    case 'Q': return scan::f1 + 1;
+    case 'R': return scan::f1 + 2;
+    case 'S': return scan::f1 + 3;
+    default: return 0;
+  }
+}
+
+// Scan code of a "CSI n ~" key, or 0.
+uint8_t tildeKey(int n, bool ctrl) {
+  switch (n) {
+    case 1: case 7: return ctrl ? scan::ctrlHome : scan::home;
+    case 2: return ctrl ? scan::ctrlInsert : scan::insert;
+    case 3: return ctrl ? scan::ctrlDelete : scan::del;
+    case 4: case 8: return ctrl ? scan::ctrlEnd : scan::end;
+    case 5: return ctrl ? scan::ctrlPageUp : scan::pageUp;
+    case 6: return ctrl ? scan::ctrlPageDown : scan::pageDown;
+    case 11: case 12: case 13: case 14: return static_cast<uint8_t>(scan::f1 + (n - 11));
+    case 15: return scan::f1 + 4;
+    case 17: case 18: case 19: case 20: case 21: return static_cast<uint8_t>(scan::f1 + 5 + (n - 17));
+    case 23: return scan::f11;
+    case 24: return scan::f12;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<Key> KeyDecoder::feed(uint8_t byte) {
+  std::vector<Key> out;
+  quietMs_ = 0;
+  switch (state_) {
+    case State::ground:
+      ground(byte, out);
+      break;
+    case State::escape:
+      if (byte == '[') {
+        state_ = State::csi;
+        sequence_ = "[";
+      } else if (byte == 'O') {
+        state_ = State::ss3;
+      } else if (byte == 'P' || byte == '_' || byte == ']' || byte == '^' || byte == 'X') {
+        // DCS, APC, OSC, PM, SOS: a terminal's string answer up to ST or BEL.
+        state_ = State::string;
+        sequence_ = std::string(1, static_cast<char>(byte));
+      } else if (byte == kEsc) {
+        out.push_back(Key::character(kEsc));  // Esc pressed twice
+      } else {
+        // Esc followed by an ordinary key: Esc, then that key.
+        state_ = State::ground;
+        out.push_back(Key::character(kEsc));
+        ground(byte, out);
+      }
+      break;
+    case State::csi:
+      sequence_ += static_cast<char>(byte);
+      if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::ground;
+        finishCsi(byte, out);
+      } else if (sequence_.size() > 64) {
+        state_ = State::ground;  // runaway: swallow it
+      }
+      break;
+    case State::ss3: {
+      state_ = State::ground;
+      uint8_t code = letterKey(static_cast<char>(byte), false);
+      if (code) out.push_back(Key::extended(code));
+      break;
+    }
+    case State::string:
+      if (byte == 7) {
+        state_ = State::ground;
+        replies_.push_back(sequence_);
+      } else if (byte == kEsc) {
+        state_ = State::stringEscape;
+      } else if (sequence_.size() < 4096) {
+        sequence_ += static_cast<char>(byte);
+      }
+      break;
+    case State::stringEscape:
+      state_ = State::ground;
+      replies_.push_back(sequence_);
+      if (byte != '\\') ground(byte, out);
+      break;
+    case State::paste: {
+      pasteTail_ += static_cast<char>(byte);
+      static const std::string endMarker = "\x1b[201~";
+      if (endMarker.compare(0, pasteTail_.size(), pasteTail_) == 0) {
+        if (pasteTail_.size() == endMarker.size()) {
+          pasteTail_.clear();
+          state_ = State::ground;
+        }
+        break;
+      }
+      // Not the end marker after all: the held bytes were pasted text.
+      std::string held;
+      held.swap(pasteTail_);
+      for (unsigned char c : held) {
+        if (c == kEsc) {
+          pasteTail_ = "\x1b";
+          continue;
+        }
+        if (!pasteTail_.empty()) {
+          pasteTail_ += static_cast<char>(c);
+          continue;
+        }
+        // Pasted control characters are dropped; text arrives as typed keys.
+        if (c >= 0x20 && c != 0x7F) utf8Byte(c, out);
+      }
+      break;
+    }
+  }
+  return out;
+}
+
+void KeyDecoder::ground(uint8_t byte, std::vector<Key>& out) {
+  if (byte == kEsc) {
+    state_ = State::escape;
+    sequence_.clear();
+    return;
+  }
+  typed(byte, out);
+}
+
+void KeyDecoder::typed(uint8_t byte, std::vector<Key>& out) {
+  if (byte >= 0x80 || utf8Need_ > 0) {
+    utf8Byte(byte, out);
+    return;
+  }
+  if (byte == 0x10) {  // Ctrl+P stands for the PC's print-screen key
+    out.push_back(Key::printScreenKey());
+  } else if (byte == 0x7F) {
+    out.push_back(Key::character(8));  // Backspace as most terminals send it
+  } else if (byte == 0) {
+    // Ctrl+Space sends NUL; a lone 0 would look like half an extended key.
+  } else {
+    out.push_back(Key::character(byte));
+  }
+}
+
+void KeyDecoder::utf8Byte(uint8_t byte, std::vector<Key>& out) {
+  if (utf8Need_ == 0) {
+    if (byte < 0x80) {
+      typed(byte, out);
+      return;
+    }
+    if ((byte & 0xE0) == 0xC0) utf8Need_ = 1;
+    else if ((byte & 0xF0) == 0xE0) utf8Need_ = 2;
+    else if ((byte & 0xF8) == 0xF0) utf8Need_ = 3;
+    else return;  // a stray continuation byte
+    utf8_.assign(1, static_cast<char>(byte));
+    return;
+  }
+  if ((byte & 0xC0) != 0x80) {  // broken character: drop it, start again
+    utf8_.clear();
+    utf8Need_ = 0;
+    utf8Byte(byte, out);
+    return;
+  }
+  utf8_ += static_cast<char>(byte);
+  if (--utf8Need_ > 0) return;
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8_.data());
+  char32_t cp = 0;
+  if (utf8_.size() == 2) cp = ((s[0] & 0x1F) << 6) | (s[1] & 0x3F);
+  else if (utf8_.size() == 3) cp = ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+  else cp = ((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+  utf8_.clear();
+  if (auto b = unicodeToCp437(cp)) out.push_back(Key::character(*b));
+}
+
+void KeyDecoder::finishCsi(uint8_t final, std::vector<Key>& out) {
+  std::string body = sequence_.substr(1, sequence_.size() - 2);
+  if (!body.empty() && (body[0] == '?' || body[0] == '>' || body[0] == '=')) {
+    replies_.push_back(sequence_);  // device attributes and other answers
+    return;
+  }
+  auto p = parameters(body);
+  bool ctrl = ctrlModifier(p);
+  if (final == '~') {
+    int n = p.empty() ? 0 : p[0];
+    if (n == 200) {
+      state_ = State::paste;
+      pasteTail_.clear();
+      return;
+    }
+    if (uint8_t code = tildeKey(n, ctrl)) out.push_back(Key::extended(code));
+    return;
+  }
+  if (final == 'R' && p.size() == 2 && p[1] != 5 && p[0] != 1) {
+    replies_.push_back(sequence_);  // cursor position report
+    return;
+  }
+  if (final == 'u' || final == 't') {
+    replies_.push_back(sequence_);
+    return;
+  }
+  if (uint8_t code = letterKey(static_cast<char>(final), ctrl)) out.push_back(Key::extended(code));
+  // Anything else is swallowed whole, never typed as keys.
+}
+
+std::vector<Key> KeyDecoder::elapsed(int milliseconds) {
+  std::vector<Key> out;
+  if (state_ != State::escape) return out;
+  quietMs_ += milliseconds;
+  if (quietMs_ >= kEscTimeoutMs) {
+    state_ = State::ground;
+    out.push_back(Key::character(kEsc));
+  }
+  return out;
+}
+
+std::vector<Key> KeyDecoder::finish() {
+  std::vector<Key> out;
+  if (state_ == State::escape) out.push_back(Key::character(kEsc));
+  state_ = State::ground;
+  utf8_.clear();
+  utf8Need_ = 0;
+  return out;
+}
+
+std::vector<std::string> KeyDecoder::takeReplies() {
+  std::vector<std::string> out;
+  out.swap(replies_);
+  return out;
+}
+
+}  // namespace kov

@@ -1,0 +1,45 @@
+#pragma once
+// Turns the bytes an xterm-like terminal sends into the PC's key texts. Pure:
+// bytes and elapsed time go in, keys come out, no read() inside, so a table
+// of byte strings tests it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace kov {
+
+class KeyDecoder {
+ public:
+  // Esc alone is told from the start of a sequence by this much silence.
+  static constexpr int kEscTimeoutMs = 30;
+
+  std::vector<Key> feed(uint8_t byte);
+  // Time passed with no byte; a lone Esc becomes a key once it is long enough.
+  std::vector<Key> elapsed(int milliseconds);
+  // The end of the input: whatever is pending is settled.
+  std::vector<Key> finish();
+  bool pending() const { return state_ != State::ground || !utf8_.empty(); }
+
+  // Answers of the terminal to our queries (device attributes, kitty
+  // graphics replies), whole sequences as received; never keys.
+  std::vector<std::string> takeReplies();
+
+ private:
+  enum class State { ground, escape, csi, ss3, string, stringEscape, paste };
+  void ground(uint8_t byte, std::vector<Key>& out);
+  void finishCsi(uint8_t final, std::vector<Key>& out);
+  void typed(uint8_t byte, std::vector<Key>& out);
+  void utf8Byte(uint8_t byte, std::vector<Key>& out);
+
+  State state_ = State::ground;
+  std::string sequence_;  // the bytes of the sequence being read, after ESC
+  std::string utf8_;      // an unfinished UTF-8 character
+  int utf8Need_ = 0;
+  int quietMs_ = 0;
+  std::string pasteTail_;  // recognises the end marker inside a paste
+  std::vector<std::string> replies_;
+};
+
+}  // namespace kov

@@ -1,0 +1,94 @@
+#pragma once
+// The machine the program runs on: a display, a keyboard, a clock, a printer
+// port and a disk. Two machines implement it: a real terminal, and the
+// scripted machine that takes keys from a byte stream and draws nothing.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics_screen.h"
+#include "platform/keys.h"
+#include "platform/text_frame.h"
+
+namespace kov {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void showText(const TextFrame& frame) = 0;
+  virtual void showGraphics(const GraphicsScreen& screen, const GraphicsTextLayer& text) = 0;
+  virtual void beep() = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // A key if one is waiting, without waiting for one.
+  virtual std::optional<Key> poll() = 0;
+  // Waits until a key is pressed.
+  virtual Key waitKey() = 0;
+  virtual void discardTypeAhead() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The seconds of the time of day, 0..59.
+  virtual int seconds() = 0;
+  // Sleeps until the seconds may have changed (at most about one second).
+  virtual void waitForTick() = 0;
+};
+
+// The printer port. Bytes are sent as they are; a job ends when a report's
+// printer copy is done. Failures raise 24, 25 or 27.
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  virtual void send(std::string_view bytes, int place) = 0;
+  virtual void endJob(int place) = 0;
+};
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // The next byte without taking it; nothing at the physical end.
+  virtual std::optional<uint8_t> peekByte(int place) = 0;
+  virtual std::optional<uint8_t> readByte(int place) = 0;
+};
+
+// A file being written. Nothing reaches the named file until commit(): the
+// bytes go to a temporary file beside it, renamed over the target once it is
+// complete and flushed, so a failure leaves the old file whole.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void write(std::string_view bytes, int place) = 0;
+  virtual void commit(int place) = 0;
+};
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  virtual std::unique_ptr<InputFile> openForReading(const std::string& name, int place) = 0;
+  virtual std::unique_ptr<OutputFile> openForWriting(const std::string& name, int place) = 0;
+  // Renames a file; renaming a file to its own name is the existence probe
+  // of saving (58 when it exists, 53 when it does not, 64 for a bad name).
+  virtual void renameFile(const std::string& from, const std::string& to, int place) = 0;
+  // The names of the ordinary files of the current directory, in directory order.
+  virtual std::vector<std::string> listFiles(int place) = 0;
+};
+
+class Machine {
+ public:
+  virtual ~Machine() = default;
+  virtual Display& display() = 0;
+  virtual Keyboard& keyboard() = 0;
+  virtual Clock& clock() = 0;
+  virtual PrinterPort& printer() = 0;
+  virtual Disk& disk() = 0;
+};
+
+}  // namespace kov
