@@ -51,11 +51,11 @@ void ScriptedMachine::snapshot() {
   if (!changed_) return;
   changed_ = false;
   ++snapshots_;
-  if (!screens_.is_open()) return;
+  if (!screens_.is_open() && !options_.keepSnapshots) return;
   std::ostringstream out;
   if (graphics_) {
     std::string image = options_.screensPath + "." + std::to_string(snapshots_) + ".png";
-    writePng(*graphics_, image, 0);
+    if (screens_.is_open()) writePng(*graphics_, image, 0);
     out << "--- screen " << snapshots_ << " graphics image " << image << " ---\n";
     for (const auto& row : graphicsText_) {
       std::string line;
@@ -80,8 +80,11 @@ void ScriptedMachine::snapshot() {
       }
     }
   }
-  screens_ << out.str();
-  screens_.flush();
+  if (options_.keepSnapshots) kept_.push_back(out.str());
+  if (screens_.is_open()) {
+    screens_ << out.str();
+    screens_.flush();
+  }
 }
 
 std::optional<Key> ScriptedMachine::nextFromStream() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
@@ -24,6 +25,7 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
     std::string screensPath;  // empty: no snapshots
     bool colours = false;     // add the colour rows to each snapshot
     std::string ansiPath;     // empty: no ANSI output
+    bool keepSnapshots = false;  // also keep each snapshot in memory (tests)
   };
 
   ScriptedMachine(std::unique_ptr<std::istream> keys, Options options, PrinterPort& printer, Disk& disk);
@@ -41,6 +43,7 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
   // Writes the last screen as a snapshot if it changed since the last one.
   void snapshot();
   int snapshotCount() const { return snapshots_; }
+  const std::vector<std::string>& snapshots() const { return kept_; }
   int beeps() const { return beeps_; }
   // Virtual time of day in seconds since midnight.
   long virtualTime() const { return time_; }
@@ -80,6 +83,7 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
   GraphicsTextLayer graphicsText_{};
   bool changed_ = true;
   int snapshots_ = 0;
+  std::vector<std::string> kept_;
   int beeps_ = 0;
   long time_ = 10 * 3600;  // the virtual day starts at 10:00:00
 };
