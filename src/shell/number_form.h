@@ -23,5 +23,7 @@ DecimalDigits sevenSignificantDigits(float value);
 
 std::string generalNumberForm(float value);
 std::string generalNumberForm(long value);  // whole numbers held as integers
+// An int would be ambiguous between the two above.
+inline std::string generalNumberForm(int value) { return generalNumberForm(static_cast<long>(value)); }
 
 }  // namespace kov

@@ -89,6 +89,11 @@ TEST(GeneralNumberForm, WholeNumbersFollowTheSameForm) {
   }
 }
 
+TEST(GeneralNumberForm, AnIntIsAWholeNumber) {
+  int errorNumber = 53;
+  EXPECT_EQ(generalNumberForm(errorNumber), " 53 ");
+}
+
 TEST(SevenSignificantDigits, GivesTheDigitsAndThePowerOfTheFirst) {
   DecimalDigits d = sevenSignificantDigits(-0.0123f);
   EXPECT_TRUE(d.negative);
