@@ -17,7 +17,7 @@ DecimalDigits roundToSeven(bool negative, std::string mantissa, int exponent) {
     int i = static_cast<int>(kept.size()) - 1;
     while (i >= 0 && kept[i] == '9') kept[i--] = '0';
     if (i < 0) {
-      kept = "1";
+      kept.assign(1, '1');  // (assign, not "= \"1\"": gcc 12 warns falsely on the latter)
       ++exponent;
     } else {
       ++kept[i];
