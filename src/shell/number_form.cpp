@@ -69,7 +69,7 @@ std::string generalNumberForm(float value) {
       out += ".";
       out += d.digits.substr(1);
     }
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
     out += exp;
   }

@@ -1,0 +1,9 @@
+#include "shell/title_screen.h"
+
+#include "shell/console.h"
+
+namespace kov {
+
+void showTitleScreen(Console&) {}
+
+}  // namespace kov
