@@ -60,6 +60,14 @@ void GraphicsScreen::clear() {
   for (auto& row : pixels_) row.fill(0);
 }
 
+void GraphicsScreen::scrollRows(int firstRow, int lastRow) {
+  firstRow = std::max(firstRow, 1);
+  lastRow = std::min(lastRow, kHeight / 8);
+  if (firstRow > lastRow) return;
+  for (int y = (firstRow - 1) * 8; y < (lastRow - 1) * 8; ++y) pixels_[y] = pixels_[y + 8];
+  for (int y = (lastRow - 1) * 8; y < lastRow * 8; ++y) pixels_[y].fill(0);
+}
+
 void GraphicsScreen::setColours(std::optional<int> background, std::optional<int> palette) {
   // As on the adapter, only the low four bits of the background and the
   // lowest bit of the palette count.

@@ -53,6 +53,10 @@ class GraphicsScreen {
   // colour 3 on colour 0, replacing whatever the cell showed.
   void drawCharacter(int row, int column, uint8_t ch);
   void clear();
+  // Scrolls the text rows firstRow..lastRow (1..25, 8 pixels each) up by
+  // one row, as printing past the bottom does on the graphics screen: the
+  // pixels move with the text and the freed row is cleared to colour 0.
+  void scrollRows(int firstRow, int lastRow);
 
   int pixel(int x, int y) const { return pixels_[y][x]; }
   int background() const { return background_; }

@@ -241,6 +241,19 @@ TEST_F(GraphicsScreenTest, CharacterReplacesItsWholeCell) {
       EXPECT_EQ(screen.pixel(312 + x, 192 + y), (a[y] >> (7 - x)) & 1 ? 3 : 0);
 }
 
+TEST_F(GraphicsScreenTest, ScrollMovesPixelsUpOneTextRow) {
+  screen.plotPoint(5, 16, 1, 0);   // text row 3
+  screen.plotPoint(5, 191, 2, 0);  // text row 24
+  screen.plotPoint(5, 199, 3, 0);  // text row 25, outside the scrolled rows
+  screen.scrollRows(1, 24);
+  EXPECT_EQ(screen.pixel(5, 8), 1);
+  EXPECT_EQ(screen.pixel(5, 16), 0);
+  EXPECT_EQ(screen.pixel(5, 183), 2);
+  EXPECT_EQ(screen.pixel(5, 191), 0);
+  EXPECT_EQ(screen.pixel(5, 199), 3);
+  EXPECT_EQ(litCount(), 3);
+}
+
 TEST_F(GraphicsScreenTest, ShownColoursFollowPaletteAndBackground) {
   struct Case { int background, palette; int expected[4]; };
   const Case cases[] = {
