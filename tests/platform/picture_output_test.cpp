@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sixel.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -85,8 +86,31 @@ TEST_F(PictureOutputTest, SixelIsOneDeviceControlStringOfTheAskedSize) {
   EXPECT_EQ(sixel.substr(0, 2), "\x1bP");
   EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
   EXPECT_NE(sixel.find("\"1;1;640;400"), std::string::npos);
-  // The palette carries the four shown colours (light green = 33% 100% 33%).
-  EXPECT_NE(sixel.find(";2;33;100;33"), std::string::npos);
+  // Decoded again, each pixel shows the colour of the pixel it was scaled
+  // from (640x400: every picture pixel became 2x2).
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int width = 0, height = 0, colours = 0;
+  std::string bytes = sixel;
+  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), &pixels, &width,
+                                               &height, &palette, &colours, nullptr)));
+  ASSERT_EQ(width, 640);
+  ASSERT_EQ(height, 400);
+  auto shown = [&](int x, int y) {
+    const unsigned char* p = palette + pixels[y * width + x] * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  // sixel carries colours in percent, so compare to within rounding.
+  auto near = [](Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+  };
+  EXPECT_TRUE(near(shown(0, 0), cgaColour(8)));
+  EXPECT_TRUE(near(shown(401, 301), cgaColour(10)));  // the X axis at (200, 150)
+  EXPECT_TRUE(near(shown(402, 122), cgaColour(12)));  // the lone point (201, 61)
+  EXPECT_TRUE(near(shown(404, 122), cgaColour(8)));
+  free(pixels);
+  free(palette);
 }
 
 TEST_F(PictureOutputTest, KittyPictureIsChunkedBase64Png) {
