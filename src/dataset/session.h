@@ -48,7 +48,7 @@ struct PlotFrame {
 struct PlotStatistics {
   float meanX = 0, meanY = 0;
   float sdX = 0, sdY = 0;
-  float correlation = 0;
+  float correlationXY = 0;
 };
 
 struct Session {

@@ -1,9 +1,177 @@
 #include "plots/regression_plot.h"
 
+#include <cmath>
+#include <string>
+
 #include "dataset/session.h"
+#include "plots/picker_bridge.h"
+#include "plots/plot_frame.h"
+#include "plots/plot_screen.h"
+#include "shell/answers.h"
+#include "shell/checked_arithmetic.h"
+#include "shell/failing_places.h"
+#include "shell/print.h"
+#include "shell/three_decimals.h"
 
 namespace kov {
+namespace {
 
-void regressionPlot(Session&) {}
+constexpr int kPlace = places::regressionPlot;
+
+bool isQuit(const std::string& a) { return a == "Q" || a == "q"; }
+
+// The line of Y on X and the value steps of one pixel, worked out in this
+// order before anything is drawn.
+struct RegressionLine {
+  float xStep = 0, yStep = 0;
+  float slope = 0, intercept = 0;
+};
+
+RegressionLine prepareAxes(Session& s) {
+  const PlotStatistics& st = s.plotStatistics;
+  PlotFrame& f = s.plotFrame;
+  RegressionLine line;
+  f.xTop = toThreeDecimals(checkedAdd(st.meanX, checkedMultiply(3, st.sdX, kPlace + 10), kPlace + 10));
+  line.xStep = checkedDivide(f.xTop, 195, kPlace + 11);
+  f.yTop = toThreeDecimals(checkedAdd(st.meanY, checkedMultiply(3, st.sdY, kPlace + 12), kPlace + 12));
+  line.yStep = checkedDivide(f.yTop, 120, kPlace + 13);
+  line.slope = checkedDivide(checkedMultiply(st.sdY, st.correlationXY, kPlace + 14), st.sdX, kPlace + 14);
+  line.intercept = checkedSubtract(st.meanY, checkedMultiply(st.meanX, line.slope, kPlace + 15), kPlace + 15);
+  return line;
+}
+
+// A pixel coordinate from a value already made whole by a floor.
+int pixelOf(float whole) { return roundHalfAway(whole); }
+
+// The mean marks on both axes and their labels, which keep one decimal by
+// a floor: 12.35 is labelled 12.3.
+void drawMeans(Session& s) {
+  const PlotStatistics& st = s.plotStatistics;
+  const PlotFrame& f = s.plotFrame;
+  GraphicsScreen& g = s.console.graphics();
+  const int mx = frame::originX +
+                 pixelOf(std::floor(checked(f.xScale * st.meanX, kPlace + 20) + 0.5f));
+  const int my = frame::originY -
+                 pixelOf(std::floor(checked(f.yScale * st.meanY, kPlace + 21) + 0.5f));
+  g.moveTo(mx, frame::originY);
+  g.lineTo(mx, frame::originY + 7, 3, kPlace + 22);
+  g.moveTo(frame::originX - 5, my);
+  g.lineTo(frame::originX, my, 3, kPlace + 22);
+
+  const float labelY = std::floor(checked(10.0f * st.meanY, kPlace + 23) + 0.05f) / 10.0f;
+  locateLabel(s.console, roundHalfAway(static_cast<float>(my) * 0.125f), 7, kPlace + 24);
+  Print(s.console, kPlace + 24).number(labelY).end();
+  const float labelX = std::floor(checked(10.0f * st.meanX, kPlace + 25) + 0.05f) / 10.0f;
+  locateLabel(s.console, 21, roundHalfAway(static_cast<float>(mx) * 0.125f), kPlace + 26);
+  Print(s.console, kPlace + 26).number(labelX).end();
+}
+
+// Each subject as a small filled circle; nothing keeps a point inside the
+// frame.
+void drawPoints(Session& s) {
+  const PlotFrame& f = s.plotFrame;
+  GraphicsScreen& g = s.console.graphics();
+  const int xi = wholeNumber(s.selection.xIndex);
+  const int yi = wholeNumber(s.selection.yIndex);
+  const int n = subjectsIn(s.data);
+  for (int subject = 1; subject <= n; ++subject) {
+    const float x = s.data.values[xi][subject];
+    const float y = s.data.values[yi][subject];
+    const int px = pixelOf(std::floor(checked(f.xScale * x, kPlace + 30) + 0.5f)) + frame::originX;
+    const int py = frame::originY - pixelOf(std::floor(checked(f.yScale * y, kPlace + 31) + 0.5f));
+    g.drawCircle(px, py, 2, 3, kPlace + 32, 1.0);
+    g.fillArea(px, py, f.markColour, 3, kPlace + 33);
+  }
+}
+
+// The line column by column from 101 (x = 0) to 295. Values beyond 150
+// pixel rows above or below the axis are left out, and each stretch after
+// such a gap starts afresh; the rest is clamped onto the screen by lineTo.
+void drawLine(Session& s, const RegressionLine& line) {
+  const PlotFrame& f = s.plotFrame;
+  GraphicsScreen& g = s.console.graphics();
+  float x = 0 - line.xStep;
+  bool newPiece = true;
+  const float limit = 150 * line.yStep;
+  for (int c = frame::originX + 1; c <= frame::xAxisEnd; ++c) {
+    x = x + line.xStep;
+    const float v = checkedAdd(line.intercept, checkedMultiply(x, line.slope, kPlace + 40), kPlace + 40);
+    if (std::fabs(v) > limit) {
+      newPiece = true;
+      continue;
+    }
+    const float rows = checkedDivide(v - 0.5f * line.yStep, line.yStep, kPlace + 41);
+    const int py = frame::originY - pixelOf(std::floor(rows));
+    if (newPiece) {
+      newPiece = false;
+      g.plotPoint(c, py, f.markColour, kPlace + 42);
+    } else {
+      g.lineTo(c, py, f.markColour, kPlace + 42);
+    }
+  }
+}
+
+// The statistics of the chosen pair, as the last correlation run left them.
+void takeCorrelationResults(Session& s) {
+  const int xi = wholeNumber(s.selection.xIndex);
+  const int yi = wholeNumber(s.selection.yIndex);
+  const CorrelationResults& r = s.correlation;
+  PlotStatistics& st = s.plotStatistics;
+  st.meanX = r.means[xi];
+  st.sdX = r.standardDeviations[xi];
+  st.meanY = r.means[yi];
+  st.sdY = r.standardDeviations[yi];
+  st.correlationXY = r.correlations[yi][xi];
+}
+
+}  // namespace
+
+StatisticsEntry enterPlotStatistics(Session& s) {
+  Console& con = s.console;
+  PlotStatistics& st = s.plotStatistics;
+  const std::string first = promptedText(con, "MEAN OF X ");
+  if (isQuit(first)) return StatisticsEntry::cancelled;
+  st.meanX = numberFromText(first);
+  st.sdX = promptedNumber(con, "S.D. OF X ");
+  st.meanY = promptedNumber(con, "MEAN OF Y ");
+  st.sdY = promptedNumber(con, "S.D. OF Y ");
+  st.correlationXY = promptedNumber(con, "CORRELATION OF X WITH Y ");
+  return StatisticsEntry::entered;
+}
+
+void regressionPlot(Session& s) {
+  Console& con = s.console;
+  const ColourTable& c = s.colours;
+  for (;;) {
+    con.textMode();
+    drawPlotHeader(s, "                             REGRESSION PLOT");
+    con.setColours(c[1], c[6]);
+    s.plotFrame.markColour = 3;
+    s.plotFrame.axisColour = 3;
+    // Typed statistics must never show the points of an earlier choice.
+    s.selection.xIndex = 0;
+
+    con.lineEnd();
+    Print(con).text("Do you want to get values from correlation program? Y/N? :");
+    const std::string answer = readKeyWithDefault(con, "Y");
+    if (isQuit(answer)) return;
+    con.lineEnd();
+    if (answer == "N" || answer == "n") {
+      if (enterPlotStatistics(s) == StatisticsEntry::cancelled) return;
+    } else {
+      if (pickVariablePair(s) == PickOutcome::cancelled) return;
+      takeCorrelationResults(s);
+    }
+
+    const RegressionLine line = prepareAxes(s);
+    drawPlotFrame(s);
+    // What is drawn later covers what came before: the means and their
+    // labels, then the points, then the line, then the closing text.
+    drawMeans(s);
+    if (s.selection.xIndex != 0) drawPoints(s);
+    drawLine(s, line);
+    if (askForAnotherPlot(con) != AnotherPlot::again) return;
+  }
+}
 
 }  // namespace kov
