@@ -149,7 +149,9 @@ TEST(RegressionPlot, ClosingAnswers) {
     regressionPlot(p.session);
     const Console& con = p.session.console;
     EXPECT_EQ(con.graphicsMode(), c.after == After::picture);
-    if (c.after == After::clearedText) EXPECT_EQ(con.toString(), std::string(25, '\n'));
+    if (c.after == After::clearedText) {
+      EXPECT_EQ(con.toString(), std::string(25, '\n'));
+    }
     if (c.after == After::anotherPlot) {
       EXPECT_EQ(con.rowText(2).substr(0, 44), std::string(29, ' ') + "REGRESSION PLOT");
       EXPECT_EQ(con.rowText(7).substr(0, 59), "Do you want to get values from correlation program? Y/N? :q");
