@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/errors.h"
 #include "platform/picture_output.h"
 #include "plots/frequency_table.h"
@@ -111,6 +113,109 @@ TEST(FrequenciesPlot, PolygonRunsFromMinusFiveToSixtyFiveOnAnAxisToSeventyFive) 
   EXPECT_EQ(p.text(4, 7, 3), " 2 ");
   EXPECT_EQ(p.text(1, 1, 37), "To print graph: Press SHIFT and PrtSc");
   EXPECT_EQ(p.text(2, 1, 26), "Draw another plot? Y/N:? q");
+}
+
+TEST(FrequenciesPlot, EqualValuesGiveASpikeAtTheRightEndOfTheAxis) {
+  PlotSession p("X\rq\r");
+  p.setVariable(1, "X", {20, 20, 20});
+  frequenciesPlot(p.session);
+  // Width 0: every value in category 1, every midpoint and xTop 20, so the
+  // polygon goes up and down column 295 (the axis end) from row 30.
+  EXPECT_FLOAT_EQ(p.session.plotFrame.xTop, 20);
+  EXPECT_EQ(columnsOf(p, 2), std::make_pair(295, 295));
+  EXPECT_EQ(p.count(2, 295, 30, 295, 149), 120);
+}
+
+TEST(FrequenciesPlot, GroupsAlternateColoursAndTheFirstTwoAreLabelled) {
+  struct Case { bool monochrome; int first, second, third; };
+  for (const Case& c : {Case{false, 2, 3, 2}, Case{true, 3, 2, 3}}) {
+    SCOPED_TRACE(c.monochrome);
+    PlotSession p("X\rq\r", c.monochrome);
+    // Three groups of two; range 0..60, six categories.
+    p.setVariable(1, "X", {0, 5, 60, 55, 32, 35});
+    DataSet& d = p.session.data;
+    d.groupCount = 3;
+    d.groupSizes = {0, 2, 2, 2};
+    frequenciesPlot(p.session);
+    // Each group peaks (count 2, row 30) at its own midpoint: 5, 55, 35.
+    EXPECT_EQ(p.picture().pixel(113, 30), c.first);
+    EXPECT_EQ(p.picture().pixel(243, 30), c.second);
+    EXPECT_EQ(p.picture().pixel(191, 30), c.third);
+    const Console& con = p.session.console;
+    EXPECT_EQ(con.rowText(21).substr(13, 4), "Gp 1");  // 5 x 2.6 / 8 + 12.5: column 14
+    EXPECT_EQ(con.rowText(22).substr(29, 4), "Gp 2");  // 55 x 2.6 / 8 + 12.5: column 30
+    // Group 3 has no label; groups 1 and 2 none but their peaks.
+    EXPECT_EQ(con.toString().find("Gp 3"), std::string::npos);
+    std::string labels = con.rowText(21) + con.rowText(22);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), 'G'), 2);
+  }
+}
+
+TEST(FrequenciesPlot, FailuresRaiseTheirErrors) {
+  struct Case { std::vector<float> values; float categories; float groups; ErrorCode code; const char* why; };
+  const Case cases[] = {
+      {{1, 2, 3}, 0, 1, ErrorCode::divisionByZero, "no categories: the width"},
+      {{0, 0, 0}, 6, 1, ErrorCode::divisionByZero, "all values 0: xTop 0"},
+      {{1, 2, 3}, 6, 0, ErrorCode::divisionByZero, "no groups: largest count 0"},
+      {{-50, -10}, 6, 1, ErrorCode::illegalFunctionCall, "negative midpoints: a label left of column 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PlotSession p("X\rq\r");
+    p.setVariable(1, "X", c.values);
+    p.session.data.frequencyCategories = c.categories;
+    p.session.data.groupCount = c.groups;
+    try {
+      frequenciesPlot(p.session);
+      ADD_FAILURE() << "no error";
+    } catch (const KovError& e) {
+      EXPECT_EQ(e.code(), c.code);
+    }
+  }
+}
+
+TEST(FrequenciesPlot, CancelAtTheVariableQuestionReturnsOnTheTextScreen) {
+  PlotSession p("Nope\rq\r");
+  p.setVariable(1, "X", {1, 2, 3});
+  frequenciesPlot(p.session);
+  const Console& con = p.session.console;
+  EXPECT_FALSE(con.graphicsMode());
+  EXPECT_EQ(con.rowText(2).substr(0, 49), std::string(33, ' ') + "Frequencies Plot");
+  EXPECT_NE(con.toString().find("Variable name not entered correctly."), std::string::npos);
+  EXPECT_EQ(p.session.selection.yName, "");
+}
+
+// Without pixels the plot is drawn in braille cells of 4x8 pixels in the
+// shown colours, the labels as characters.
+TEST(FrequenciesPlot, TextCellRenderingShowsAxesPolygonAndLabels) {
+  PlotSession p("X\rq\r");
+  p.setVariable(1, "X", {0, 10, 10.5f, 25, 60, 30, 59});
+  frequenciesPlot(p.session);
+  const CellPicture cells = renderCells(p.picture(), p.session.console.graphicsText());
+  auto braille = [](const GlyphCell& c) { return c.ch > U'\u2800' && c.ch <= U'\u28FF'; };
+  // The X axis (pixel row 150) lies in text row 19; pixel columns 100..295
+  // in cells 26..74, light green (10) on dark grey (8).
+  for (int col = 26; col <= 74; ++col) {
+    const GlyphCell& c = cells[18][col - 1];
+    EXPECT_TRUE(braille(c)) << col;
+    EXPECT_EQ(c.bg, 8) << col;
+  }
+  EXPECT_EQ(cells[18][50].fg, 10);
+  // The Y axis (pixel column 100) in cell column 26 from row 4 to row 19.
+  for (int row = 4; row <= 19; ++row) EXPECT_TRUE(braille(cells[row - 1][25])) << row;
+  // The polygon's peak at (113, 30): cell row 4, column 29, light red (12).
+  EXPECT_TRUE(braille(cells[3][28]));
+  EXPECT_EQ(cells[3][28].fg, 12);
+  // "Var Y" from the 40-column layer: each character in the first of its two cells.
+  const char32_t varY[] = U"Var Y";
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(cells[4][2 * i].ch, varY[i]) << i;
+    if (varY[i] != U' ') {
+      EXPECT_EQ(cells[4][2 * i].fg, 14) << i;
+    }
+  }
+  // Empty picture around: a blank cell far from everything.
+  EXPECT_EQ(cells[12][78].ch, U' ');
 }
 
 }  // namespace
