@@ -1,0 +1,144 @@
+// Both plots run from the main menu: their failures reach the untrapped-
+// error report and the program goes on with the data set intact; the
+// graphics screen appears in the snapshots as its picture and text layer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "dataset/session.h"
+#include "platform/posix_disk.h"
+#include "platform/printer_target.h"
+#include "platform/scripted/scripted_machine.h"
+#include "shell/program_end.h"
+#include "shell/startup/startup.h"
+#include "support/scenario.h"
+
+namespace kov::testing {
+namespace {
+
+bool anyShows(const std::vector<std::string>& screens, const std::string& text) {
+  for (const auto& s : screens)
+    if (s.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(PlotsScenario, FrequenciesOfAllZerosReportsErrorElevenAndKeepsTheData) {
+  // The whole program on a data set already in memory.
+  PrinterTarget printer("/dev/null");
+  PosixDisk disk;
+  ScriptedMachine::Options options;
+  options.keepSnapshots = true;
+  // Colour monitor, the title's key, choice 5, the variable; after the
+  // report Return reruns: the title again, then 8 ends.
+  ScriptedMachine machine(std::make_unique<std::istringstream>("\r\r5\rX\r\r\r8\r"), options, printer, disk);
+  Session s(machine);
+  s.data.variableCount = 1;
+  s.data.subjectCount = 3;
+  s.data.groupCount = 1;
+  s.data.groupSizes[1] = 3;
+  s.data.variableNames[1] = "X";
+  int status = -1;
+  try {
+    startProgram(s);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 0);
+  const auto& screens = machine.snapshots();
+  EXPECT_TRUE(anyShows(screens, "An untrapped error has occured in line"));
+  EXPECT_TRUE(anyShows(screens, " 3001 . The error number was 11"));
+  // The report stands on the graphics screen the frame had switched to.
+  std::string report;
+  for (const auto& sc : screens)
+    if (sc.find("untrapped") != std::string::npos) report = sc;
+  EXPECT_NE(report.find("graphics image"), std::string::npos);
+  EXPECT_NE(report.find("Press return to rerun program. ?"), std::string::npos);
+  // The main menu came back after the rerun, and the data set survived it.
+  EXPECT_NE(screens[screens.size() - 2].find("Type the number of your choice"), std::string::npos);
+  EXPECT_EQ(s.data.variableCount, 1);
+  EXPECT_EQ(s.data.subjectCount, 3);
+  EXPECT_EQ(s.data.variableNames[1], "X");
+}
+
+TEST(PlotsScenario, RegressionFailuresReachTheUntrappedErrorReport) {
+  struct Case { std::string stats; std::string report; const char* why; };
+  const Case cases[] = {
+      {"10\r0\r8\r4\r.5\r", " 3114 . The error number was 11", "sdX 0: before the graphics screen"},
+      {"-3\r1\r8\r4\r.5\r", " 3001 . The error number was 11", "xTop 0: in the frame"},
+      {"10\r2\r-10\r5\r.5\r", " 3124 . The error number was 5", "mean label below row 25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Scenario run;
+    ASSERT_EQ(run.runFromMenu("3\rn\r" + c.stats + "\r\r8\r"), Scenario::Ending::programEnd);
+    EXPECT_TRUE(run.shown(c.report)) << run.screens()[run.screens().size() - 3];
+  }
+}
+
+TEST(PlotsScenario, TypedStatisticsPlotFromTheMenuAndBack) {
+  Scenario run;
+  ASSERT_EQ(run.runFromMenu("3\rn\r10\r2\r8\r4\r.5\rno\r8\r"), Scenario::Ending::programEnd);
+  const auto& screens = run.screens();
+  std::string plot;
+  for (const auto& s : screens)
+    if (plot.empty() && s.find("Draw another plot? Y/N:?") != std::string::npos) plot = s;
+  ASSERT_FALSE(plot.empty());
+  // The header names the picture; the rows are the 40-column text layer.
+  EXPECT_NE(plot.find(" graphics image "), std::string::npos);
+  std::istringstream rows(plot);
+  std::string line;
+  std::getline(rows, line);
+  EXPECT_TRUE(line.starts_with("--- screen ")) << line;
+  EXPECT_TRUE(line.ends_with(".png ---")) << line;
+  std::getline(rows, line);
+  EXPECT_EQ(line, "To print graph: Press SHIFT and PrtSc");
+  std::getline(rows, line);
+  EXPECT_EQ(line, "Draw another plot? Y/N:?");
+  for (int r = 3; r <= 5; ++r) std::getline(rows, line);
+  EXPECT_EQ(line, "Var Y");
+  // "no" returned to the menu, which then ended the program.
+  EXPECT_TRUE(run.shown("Type the number of your choice"));
+}
+
+// The program itself with --screens: each graphics snapshot is a 320x200
+// PNG beside the snapshot file, named in its header.
+TEST(PlotsScenario, ScreensFileNamesAPictureForEachGraphicsSnapshot) {
+  Scenario run;  // a fresh directory to work in
+  const std::string dir = run.directory();
+  run.writeFile("keys", "\r\r3\rn\r10\r2\r8\r4\r.5\rq\r8\r");
+  const std::string command = std::string(KOV_BINARY) + " --keys " + dir + "/keys --screens " + dir +
+                              "/out.txt > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(dir + "/out.txt");
+  std::string line;
+  int pictures = 0;
+  while (std::getline(in, line)) {
+    const std::string mark = " graphics image ";
+    const size_t at = line.find(mark);
+    if (!line.starts_with("--- screen ") || at == std::string::npos) continue;
+    const std::string number = line.substr(11, line.find(' ', 11) - 11);
+    const std::string image = line.substr(at + mark.size(), line.size() - at - mark.size() - 4);
+    EXPECT_EQ(image, dir + "/out.txt." + number + ".png");
+    std::ifstream png(image, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(png)), {});
+    ASSERT_GT(bytes.size(), 24u) << image;
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    // IHDR: width and height, big-endian, at bytes 16 and 20.
+    auto word = [&](size_t i) {
+      return (uint8_t(bytes[i]) << 24) | (uint8_t(bytes[i + 1]) << 16) | (uint8_t(bytes[i + 2]) << 8) |
+             uint8_t(bytes[i + 3]);
+    };
+    EXPECT_EQ(word(16), 320u);
+    EXPECT_EQ(word(20), 200u);
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 2);  // the title and the plot
+}
+
+}  // namespace
+}  // namespace kov::testing
