@@ -7,6 +7,7 @@
 #include "analysis/t_test_menu.h"
 #include "dataset/data_menu.h"
 #include "dataset/help_viewer.h"
+#include "dataset/print_screen.h"
 #include "dataset/session.h"
 #include "handoff/anova_handoff.h"
 #include "plots/frequencies_plot.h"
@@ -140,6 +141,7 @@ void mainMenu(Session& s) {
 }
 
 void startProgram(Session& s) {
+  installPrintScreen(s);
   bool fullStart = true;
   for (;;) {
     try {
