@@ -87,6 +87,14 @@ TEST(RawEntry, QuittingKeepsTheHeaderTypedSoFar) {
   }
 }
 
+TEST(RawEntry, ChoiceOneReadsAHeaderlessFileAndOffersNoSave) {
+  RoutineRun run(header(2, "A\rB\r", 2, 1, "") + "1" + "T.RAW\r");
+  run.writeFile("T.RAW", "   1.00   2.00\r\n   3.00   4.00\r\n\x1a");
+  run.call(enterRawData);
+  EXPECT_FALSE(run.shown("Input data matrix via keyboard."));
+  EXPECT_FALSE(run.shown("LAST DATA ELEMENT ENTERED"));
+}
+
 TEST(RawEntry, GroupCountZeroAsksNoSizesAndNoValues) {
   RoutineRun run(header(2, "A\rB\r", 4, 0, "") + "2" + "T.DAT\r");
   run.call(enterRawData);
