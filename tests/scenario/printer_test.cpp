@@ -90,5 +90,17 @@ TEST(Printer, CtrlPWithAFailingPrinterReachesTheRecovery) {
   EXPECT_TRUE(run.shown("An untrapped error has occured in line 510 . The error number was 25"));
 }
 
+TEST(Printer, CtrlPOnTheGraphicsScreenWritesTheNextFreePicture) {
+  Scenario run;
+  run.writeFile("KOV0001.PNG", "taken");
+  // The title screen is the graphics screen waiting for a key.
+  ASSERT_EQ(run.run("\r" + kCtrlP + kCtrlP + "\r8\r"), Scenario::Ending::programEnd);
+  EXPECT_EQ(run.readFile("KOV0001.PNG"), "taken");
+  EXPECT_EQ(run.readFile("KOV0002.PNG").substr(1, 3), "PNG");
+  EXPECT_EQ(run.readFile("KOV0003.PNG").substr(1, 3), "PNG");
+  EXPECT_FALSE(run.fileExists("KOV0004.PNG"));
+  EXPECT_FALSE(run.fileExists("KOV.PRN")) << "the picture does not go to the printer";
+}
+
 }  // namespace
 }  // namespace kov::testing
