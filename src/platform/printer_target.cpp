@@ -148,13 +148,17 @@ void PrinterTarget::pipeToCommand(const std::string& job, int place) {
   }
   if (pid == 0) {
     // The child: its own process group (so a timeout kills all of it), the
-    // job on standard input, its output away from the screen, and SIGPIPE
-    // back to the default an ignored disposition would otherwise pass on.
+    // job on standard input, its output away from the screen, and the
+    // signals an ignored disposition or a blocked mask would pass on through
+    // exec back to their defaults.
     ::setpgid(0, 0);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
-    ::sigaction(SIGPIPE, &dfl, nullptr);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::dup2(fds[0], 0);
     if (devNull >= 0) {
       ::dup2(devNull, 1);
