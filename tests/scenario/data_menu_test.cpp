@@ -68,7 +68,21 @@ TEST(DataMenu, OnlyReturnAloneLeaves) {
 TEST(DataMenu, ChoiceThreeListsTheDataAndComesBack) {
   Scenario run;
   ASSERT_EQ(run.runFromMenu("1\r3\r\r\r8\r"), Scenario::Ending::programEnd);
-  EXPECT_TRUE(run.shown("Do you want to print the output? Y/N? :"));
+  const std::string* question = nullptr;
+  for (const auto& s : run.screens())
+    if (s.find("Do you want to print the output?") != std::string::npos) question = &s;
+  ASSERT_NE(question, nullptr);
+  // An empty data set: below the menu's answer, an empty line, the heading
+  // two rows on, the two rules with nothing between them, then the question.
+  EXPECT_EQ(row(*question, 14), std::string(14, ' ') + "or press return to go to main menu. :3");
+  EXPECT_EQ(row(*question, 15), "");
+  EXPECT_EQ(row(*question, 16), "");
+  EXPECT_EQ(row(*question, 17), "Gp Ss");
+  EXPECT_EQ(row(*question, 18), std::string(79, '-'));
+  EXPECT_EQ(row(*question, 19), std::string(79, '-'));
+  EXPECT_EQ(row(*question, 20), "");
+  EXPECT_EQ(row(*question, 21), "Do you want to print the output? Y/N? :N");
+  EXPECT_FALSE(run.fileExists("KOV.PRN"));
 }
 
 }  // namespace
