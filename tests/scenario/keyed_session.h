@@ -27,6 +27,9 @@ class CapturingPrinter : public PrinterPort {
 class KeyedSession {
  public:
   explicit KeyedSession(const std::string& keys);
+  // The machine holds references to the printer and the disk inside.
+  KeyedSession(const KeyedSession&) = delete;
+  KeyedSession& operator=(const KeyedSession&) = delete;
 
   Session& session() { return *session_; }
   DataSet& data() { return session_->data; }
