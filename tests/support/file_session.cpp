@@ -10,7 +10,7 @@
 
 namespace kov::testing {
 
-FileSession::FileSession() {
+FileSession::FileSession(bool installed) {
   char tmpl[] = "/tmp/kov-files-XXXXXX";
   dir_ = ::mkdtemp(tmpl);
   previousDir_ = std::filesystem::current_path().string();
@@ -27,7 +27,7 @@ FileSession::FileSession() {
   // The colour set of a colour monitor, and the handler installed, as after start-up.
   session_->colours.c = {0, 11, 14, 1, 8, 15, 0, 3, 12};
   session_->console.setColours(15, 0);
-  session_->recovery.install();
+  if (installed) session_->recovery.install();
 }
 
 FileSession::~FileSession() {

@@ -21,7 +21,8 @@ class FileSession {
  public:
   enum class Outcome { returned, startProgram, rerunProgram, fatal, keysRanOut };
 
-  FileSession();
+  // `installed`: the handler as after start-up step 6 (false: as before it).
+  explicit FileSession(bool installed = true);
   ~FileSession();
 
   // Adds `keys` to the key stream and runs the routine until it returns or
