@@ -69,10 +69,10 @@ void Console::scrollUp() {
   // Rows 1-24 scroll; row 25 stays as it is.
   ++scrolls_;
   if (graphicsMode_) {
+    // The picture scrolls with its text, as on the PC's graphics screen.
     for (int r = 0; r < 23; ++r) graphicsText_[r] = graphicsText_[r + 1];
     graphicsText_[23].fill(' ');
-    for (int r = 1; r <= 24; ++r)
-      for (int c = 1; c <= kGraphicsTextColumns; ++c) graphics_.drawCharacter(r, c, graphicsText_[r - 1][c - 1]);
+    graphics_.scrollRows(1, 24);
     return;
   }
   for (int r = 0; r < 23; ++r) frame_.cells[r] = frame_.cells[r + 1];

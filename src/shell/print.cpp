@@ -44,7 +44,8 @@ Print& Print::comma() {
   if (next >= 71 || (device_.width() > 0 && next > device_.width())) {
     device_.lineEnd();
   } else {
-    while (device_.column() < next && device_.column() != 1) device_.putChar(' ');
+    do device_.putChar(' ');
+    while (device_.column() < next && device_.column() != 1);
   }
   return *this;
 }

@@ -32,13 +32,7 @@ void fromStepFour(Session& s) {
 
 }  // namespace
 
-void exitProgram(Session& s) {
-  s.console.textMode();
-  s.console.setColours(15, 0, 0);
-  s.console.clearScreen();
-  s.console.show();
-  throw ProgramEnd{0};
-}
+void exitProgram(Session& s) { endProgram(s.console); }
 
 void chooseColours(Session& s) {
   Console& con = s.console;
