@@ -49,6 +49,8 @@ FileSession::Outcome FileSession::call(const std::string& keys, const std::funct
     return restart.from == RestartProgram::From::startProgram ? Outcome::startProgram : Outcome::rerunProgram;
   } catch (const FatalEnd&) {
     return Outcome::fatal;
+  } catch (const ProgramEnd&) {
+    return Outcome::programEnd;
   } catch (const KeysExhausted&) {
     return Outcome::keysRanOut;
   }

@@ -19,7 +19,7 @@ namespace kov::testing {
 
 class FileSession {
  public:
-  enum class Outcome { returned, startProgram, rerunProgram, fatal, keysRanOut };
+  enum class Outcome { returned, startProgram, rerunProgram, fatal, keysRanOut, programEnd };
 
   // `installed`: the handler as after start-up step 6 (false: as before it).
   explicit FileSession(bool installed = true);
