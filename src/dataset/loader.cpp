@@ -41,15 +41,15 @@ class RecoveringInput : public InputFile {
   ErrorRecovery& recovery_;
 };
 
-// Steps 2 to 10 once: returns false at "Q", true when the file is read.
-bool loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
+// Steps 2 to 10 once: returns at "Q" or when the file is read.
+void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
   Console& con = s.console;
   DataSet& d = s.data;
   const ColourTable& c = s.colours;
   for (;;) {
     d.fileName.clear();
     d.fileName = promptedText(con, "Input data file name (press RETURN for directory). ");
-    if (d.fileName == "Q" || d.fileName == "q") return false;
+    if (d.fileName == "Q" || d.fileName == "q") return;
     if (!d.fileName.empty()) break;
     Print(con).text(" Directory of logged drive: ").end();
     attempt(s.recovery, [&] { listDirectory(con, s.machine.disk(), place::directory); });
@@ -87,7 +87,6 @@ bool loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
   Print(con).text("FILE " + d.fileName + " READ INTO MEMORY").end();
   con.show();
   pauseForReading(s.machine.clock());
-  return true;
 }
 
 }  // namespace
