@@ -25,7 +25,7 @@ class NoPrinter : public PrinterPort {
   void endJob(int) override {}
 };
 
-struct Listing : ::testing::Test {
+struct DirectoryListing : ::testing::Test {
   ListedDisk disk;
   NoPrinter printer;
   ScriptedMachine machine{nullptr, {}, printer, disk};
@@ -57,7 +57,7 @@ TEST(DirectoryEntry, Forms) {
   for (const Case& c : cases) EXPECT_EQ(directoryEntry(c.name), c.entry) << c.name;
 }
 
-TEST_F(Listing, SevenFilesMakeARowOfSixAndARowOfOne) {
+TEST_F(DirectoryListing, SevenFilesMakeARowOfSixAndARowOfOne) {
   disk.names = {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT", "F.DAT", "G"};
   listDirectory(console, disk, 400);
   EXPECT_EQ(row(1), "A       .DAT B       .DAT C       .DAT D       .DAT E       .DAT F       .DAT");
@@ -67,14 +67,14 @@ TEST_F(Listing, SevenFilesMakeARowOfSixAndARowOfOne) {
   EXPECT_EQ(console.column(), 1);
 }
 
-TEST_F(Listing, AFullRowGetsOneLineEnd) {
+TEST_F(DirectoryListing, AFullRowGetsOneLineEnd) {
   disk.names = {"1", "2", "3", "4", "5", "6"};
   listDirectory(console, disk, 400);
   EXPECT_EQ(console.row(), 2);
   EXPECT_EQ(console.column(), 1);
 }
 
-TEST_F(Listing, ALongNameTakesTheSlotsItNeedsAndMovesOnWhenTheyDoNotFit) {
+TEST_F(DirectoryListing, ALongNameTakesTheSlotsItNeedsAndMovesOnWhenTheyDoNotFit) {
   disk.names = {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "measurements-2024.csv", "E.DAT", "F.DAT"};
   listDirectory(console, disk, 400);
   // Two slots for the long name fill the row as two entries would.
@@ -90,7 +90,7 @@ TEST_F(Listing, ALongNameTakesTheSlotsItNeedsAndMovesOnWhenTheyDoNotFit) {
   EXPECT_EQ(other.row(), 3);
 }
 
-TEST_F(Listing, ADirectoryWithoutFilesRaises53) {
+TEST_F(DirectoryListing, ADirectoryWithoutFilesRaises53) {
   try {
     listDirectory(console, disk, 206);
     FAIL() << "no error";

@@ -95,7 +95,8 @@ TEST(ErrorRecovery, PrinterFaults) {
       // The screen is cleared before the monitor question comes again.
       EXPECT_EQ(f.screen(), std::string(25, '\n'));
     }
-    EXPECT_FALSE(f.fileExists("KOV.PRN"));  // the unfinished job is dropped
+    // What reached the printer before the fault stays printed; nothing after it.
+    EXPECT_EQ(f.readFile("KOV.PRN").find("2.5"), std::string::npos);
   }
 }
 
