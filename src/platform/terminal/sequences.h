@@ -1,0 +1,74 @@
+#pragma once
+// Every escape sequence the program sends to the terminal, by mnemonic. No
+// other file spells an escape sequence; the renderer and the terminal
+// machine compose their output from these.
+#include <string>
+#include <string_view>
+
+namespace kov::seq {
+
+inline constexpr std::string_view BEL = "\a";  // the beep
+
+// --- modes, set (h) and reset (l) ---
+// Alternate screen with the main screen saved and restored (xterm 1049).
+inline constexpr std::string_view altScreenOn = "\x1b[?1049h";
+inline constexpr std::string_view altScreenOff = "\x1b[?1049l";
+// DECAWM: autowrap. Off while we own the screen, so writing the bottom-right
+// cell cannot scroll the screen.
+inline constexpr std::string_view DECAWM_off = "\x1b[?7l";
+inline constexpr std::string_view DECAWM_on = "\x1b[?7h";
+// DECTCEM: cursor visible.
+inline constexpr std::string_view DECTCEM_hide = "\x1b[?25l";
+inline constexpr std::string_view DECTCEM_show = "\x1b[?25h";
+// Bracketed paste (xterm 2004): pasted text arrives between markers, so it
+// can be taken as typed text with its control characters dropped.
+inline constexpr std::string_view pasteOn = "\x1b[?2004h";
+inline constexpr std::string_view pasteOff = "\x1b[?2004l";
+// Synchronized output (DEC mode 2026): the terminal shows an update only
+// once it is complete. Terminals without it ignore the mode.
+inline constexpr std::string_view BSU = "\x1b[?2026h";
+inline constexpr std::string_view ESU = "\x1b[?2026l";
+
+// --- editing ---
+inline constexpr std::string_view SGR0 = "\x1b[0m";  // all attributes off
+inline constexpr std::string_view ED2 = "\x1b[2J";   // erase the whole screen
+
+// --- queries; answers come back through the key decoder's replies ---
+// DA1: primary device attributes; a 4 among the answer's parameters means sixel.
+inline constexpr std::string_view DA1 = "\x1b[c";
+// Kitty graphics query for image id 31: a kitty-protocol terminal answers
+// "_Gi=31;OK"; others ignore the APC string. Sent before DA1, so the DA1
+// answer marks the point after which no kitty answer will come.
+inline constexpr std::string_view kittyGraphicsQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+// XTWINOPS 14 t: the text area's size in pixels ("CSI 4;height;width t").
+inline constexpr std::string_view reportAreaPixels = "\x1b[14t";
+// XTWINOPS 16 t: one cell's size in pixels ("CSI 6;height;width t").
+inline constexpr std::string_view reportCellPixels = "\x1b[16t";
+
+// --- parameterised ---
+// CUP: cursor to row, column (1-based), in its shortest form.
+inline void CUP(std::string& out, int row, int column) {
+  out += "\x1b[";
+  if (row != 1 || column != 1) {
+    if (row != 1) out += std::to_string(row);
+    if (column != 1) {
+      out += ';';
+      out += std::to_string(column);
+    }
+  }
+  out += 'H';
+}
+// CUF: cursor forward n columns on the same row.
+inline void CUF(std::string& out, int n) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += 'C';
+}
+// SGR with the given parameter list ("0;93;44"), e.g. "\x1b[0;93;44m".
+inline void SGR(std::string& out, std::string_view parameters) {
+  out += "\x1b[";
+  out += parameters;
+  out += 'm';
+}
+
+}  // namespace kov::seq
