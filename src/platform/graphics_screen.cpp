@@ -1,8 +1,44 @@
 #include "platform/graphics_screen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "platform/errors.h"
+#include "platform/font8x8.h"
 
 namespace kov {
+
+namespace {
+
+constexpr double kTurn = 2.0 * std::numbers::pi;
+// Callers hold angles in single precision: 2 pi as a float is a hair above
+// the double, and must still count as one full turn.
+constexpr double kTurnLimit = kTurn * (1.0 + 1e-6);
+
+void checkColour(int colour, int place) {
+  if (colour < 0 || colour > 3) raise(ErrorCode::illegalFunctionCall, place);
+}
+
+bool onScreen(int x, int y) {
+  return x >= 0 && y >= 0 && x < GraphicsScreen::kWidth && y < GraphicsScreen::kHeight;
+}
+
+// The angle of (dx, dy) on an ellipse of radii rx, ry, as 0..2 pi counter-
+// clockwise from the right; screen y grows downwards.
+double parametricAngle(int dx, int dy, double rx, double ry) {
+  double a = std::atan2(-dy / std::max(ry, 0.5), dx / std::max(rx, 0.5));
+  return a < 0 ? a + kTurn : a;
+}
+
+}  // namespace
+
+int roundHalfAway(double value) {
+  if (std::isnan(value)) return 0;
+  value = std::clamp(value, -1e9, 1e9);
+  return static_cast<int>(std::round(value));
+}
 
 Rgb cgaColour(int index) {
   static constexpr Rgb table[16] = {
@@ -24,23 +60,38 @@ void GraphicsScreen::clear() {
   for (auto& row : pixels_) row.fill(0);
 }
 
+void GraphicsScreen::scrollRows(int firstRow, int lastRow) {
+  firstRow = std::max(firstRow, 1);
+  lastRow = std::min(lastRow, kHeight / 8);
+  if (firstRow > lastRow) return;
+  for (int y = (firstRow - 1) * 8; y < (lastRow - 1) * 8; ++y) pixels_[y] = pixels_[y + 8];
+  for (int y = (lastRow - 1) * 8; y < lastRow * 8; ++y) pixels_[y].fill(0);
+}
+
 void GraphicsScreen::setColours(std::optional<int> background, std::optional<int> palette) {
+  // As on the adapter, only the low four bits of the background and the
+  // lowest bit of the palette count.
   if (background) background_ = *background & 15;
   if (palette) palette_ = *palette & 1;
 }
 
-Rgb GraphicsScreen::shownColour(int colourNumber) const {
-  if (colourNumber == 0) return cgaColour(background_);
-  // Palette 0: green, red, brown; palette 1: cyan, magenta, white (light grey);
-  // a background of 8 or more selects the bright forms.
+int GraphicsScreen::shownColourIndex(int colourNumber) const {
+  colourNumber &= 3;
+  if (colourNumber == 0) return background_;
+  // Palette 0: green, red, brown; palette 1: cyan, magenta, white (light
+  // grey); a background of 8 or more selects the bright forms.
   static constexpr int normal[2][3] = {{2, 4, 6}, {3, 5, 7}};
   static constexpr int bright[2][3] = {{10, 12, 14}, {11, 13, 15}};
   const auto& set = background_ >= 8 ? bright : normal;
-  return cgaColour(set[palette_][(colourNumber - 1) & 3 % 3]);
+  return set[palette_][colourNumber - 1];
+}
+
+Rgb GraphicsScreen::shownColour(int colourNumber) const {
+  return cgaColour(shownColourIndex(colourNumber));
 }
 
 void GraphicsScreen::setPixel(int x, int y, int colour) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+  if (!onScreen(x, y)) return;
   pixels_[y][x] = static_cast<uint8_t>(colour & 3);
 }
 
@@ -49,30 +100,160 @@ void GraphicsScreen::moveTo(int x, int y) {
   currentY_ = y;
 }
 
+void GraphicsScreen::drawSegment(int x0, int y0, int x1, int y1, int colour) {
+  // Bresenham, all octants; the end points are on screen or skipped pixel
+  // by pixel, so no coordinate grows beyond its start and end.
+  int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    setPixel(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x0 += sx; }
+    if (e2 <= dx) { err += dx; y0 += sy; }
+  }
+}
+
 void GraphicsScreen::lineTo(int x, int y, int colour, int place) {
-  if (colour < 0 || colour > 3) raise(ErrorCode::illegalFunctionCall, place);
-  setPixel(x, y, colour);  // placeholder until the line drawing lands
+  checkColour(colour, place);
+  // Both ends are held inside the screen, so a line that leaves it runs
+  // along the edge rather than being cut off there.
+  auto cx = [](int v) { return std::clamp(v, 0, kWidth - 1); };
+  auto cy = [](int v) { return std::clamp(v, 0, kHeight - 1); };
+  drawSegment(cx(currentX_), cy(currentY_), cx(x), cy(y), colour);
   moveTo(x, y);
 }
 
 void GraphicsScreen::plotPoint(int x, int y, int colour, int place) {
-  if (colour < 0 || colour > 3) raise(ErrorCode::illegalFunctionCall, place);
+  checkColour(colour, place);
   setPixel(x, y, colour);
   moveTo(x, y);
 }
 
-void GraphicsScreen::drawCircle(int, int, int, int colour, int place, std::optional<double>,
-                                std::optional<double>, std::optional<double>) {
-  if (colour < 0 || colour > 3) raise(ErrorCode::illegalFunctionCall, place);
+void GraphicsScreen::drawCircle(int cx, int cy, int radius, int colour, int place,
+                                std::optional<double> aspect, std::optional<double> startAngle,
+                                std::optional<double> endAngle) {
+  checkColour(colour, place);
+  if (radius < 0) raise(ErrorCode::illegalFunctionCall, place);
+  // Beyond what a whole number of the machine could hold as a radius.
+  if (radius > 32767) raise(ErrorCode::overflow, place);
+  const double ratio = aspect.value_or(kDefaultAspect);
+  if (ratio < 0) raise(ErrorCode::illegalFunctionCall, place);
+  for (auto angle : {startAngle, endAngle})
+    if (angle && !(std::abs(*angle) <= kTurnLimit)) raise(ErrorCode::illegalFunctionCall, place);
+
+  double rxExact = radius, ryExact = radius;
+  if (ratio <= 1) ryExact = radius * ratio;
+  else rxExact = radius / ratio;
+  const int rx = roundHalfAway(rxExact), ry = roundHalfAway(ryExact);
+
+  const bool isArc = startAngle || endAngle;
+  double start = std::abs(startAngle.value_or(0.0));
+  double end = std::abs(endAngle.value_or(kTurn));
+  start = std::min(start, kTurn);
+  end = std::min(end, kTurn);
+  const bool fullTurn = !isArc || (start == 0 && end >= kTurn) || (end == 0 && start >= kTurn);
+  // A tolerance of about a third of a pixel at the rim keeps the pixels that
+  // lie exactly on the end directions (such as the ends of a half circle).
+  const double slack = 0.35 / std::max(1.0, static_cast<double>(std::max(rx, ry)));
+  auto near = [&](double a, double b) {
+    const double d = std::fmod(std::abs(a - b), kTurn);
+    return std::min(d, kTurn - d) <= slack;
+  };
+  auto onArc = [&](int dx, int dy) {
+    if (fullTurn) return true;
+    const double a = parametricAngle(dx, dy, rx, ry);
+    if (near(a, start) || near(a, end)) return true;
+    // When the start lies beyond the end the arc runs through the right.
+    return start <= end ? (a >= start && a <= end) : (a >= start || a <= end);
+  };
+  auto plot4 = [&](int dx, int dy) {
+    const int offsets[4][2] = {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}};
+    for (auto& o : offsets)
+      if (onArc(o[0], o[1])) setPixel(cx + o[0], cy + o[1], colour);
+  };
+
+  if (rx == 0 || ry == 0) {
+    // A flattened ellipse is a line through the centre.
+    for (int dx = 0; dx <= rx; ++dx) plot4(dx, 0);
+    for (int dy = 0; dy <= ry; ++dy) plot4(0, dy);
+  } else {
+    // Midpoint ellipse: the region of gentle slope stepping in x, then the
+    // steep region stepping in y, so the outline has no gaps.
+    const double a2 = static_cast<double>(rx) * rx, b2 = static_cast<double>(ry) * ry;
+    int x = 0, y = ry;
+    double d = b2 - a2 * ry + 0.25 * a2;
+    while (b2 * x < a2 * y) {
+      plot4(x, y);
+      if (d < 0) {
+        d += b2 * (2 * x + 3);
+      } else {
+        d += b2 * (2 * x + 3) + a2 * (-2 * y + 2);
+        --y;
+      }
+      ++x;
+    }
+    d = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
+    while (y >= 0) {
+      plot4(x, y);
+      if (d > 0) {
+        d += a2 * (-2 * y + 3);
+      } else {
+        d += b2 * (2 * x + 2) + a2 * (-2 * y + 3);
+        ++x;
+      }
+      --y;
+    }
+  }
+
+  // A negative angle also joins that end of the arc to the centre.
+  auto radiusLine = [&](std::optional<double> angle) {
+    if (!angle || !(*angle < 0)) return;
+    const double a = -*angle;
+    const int ex = cx + roundHalfAway(rxExact * std::cos(a));
+    const int ey = cy - roundHalfAway(ryExact * std::sin(a));
+    drawSegment(cx, cy, ex, ey, colour);
+  };
+  radiusLine(startAngle);
+  radiusLine(endAngle);
 }
 
-void GraphicsScreen::fillArea(int, int, int fillColour, std::optional<int>, int place) {
-  if (fillColour < 0 || fillColour > 3) raise(ErrorCode::illegalFunctionCall, place);
+void GraphicsScreen::fillArea(int x, int y, int fillColour, std::optional<int> borderColour,
+                              int place) {
+  checkColour(fillColour, place);
+  const int border = borderColour.value_or(fillColour);
+  checkColour(border, place);
+  x = std::clamp(x, 0, kWidth - 1);
+  y = std::clamp(y, 0, kHeight - 1);
+  if (pixels_[y][x] == border) return;
+
+  // An explicit stack and a visited map: the fill colour may already stand
+  // inside the area, so colour alone cannot tell what has been reached.
+  std::vector<uint8_t> visited(kWidth * kHeight, 0);
+  std::vector<int> pending{y * kWidth + x};
+  visited[pending.back()] = 1;
+  while (!pending.empty()) {
+    const int at = pending.back();
+    pending.pop_back();
+    const int px = at % kWidth, py = at / kWidth;
+    pixels_[py][px] = static_cast<uint8_t>(fillColour);
+    const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+    for (auto& n : next) {
+      if (!onScreen(n[0], n[1])) continue;
+      const int index = n[1] * kWidth + n[0];
+      if (visited[index] || pixels_[n[1]][n[0]] == border) continue;
+      visited[index] = 1;
+      pending.push_back(index);
+    }
+  }
 }
 
-void GraphicsScreen::drawCharacter(int row, int column, uint8_t) {
+void GraphicsScreen::drawCharacter(int row, int column, uint8_t ch) {
+  const auto& glyph = font8x8Glyph(ch);
+  const int left = (column - 1) * 8, top = (row - 1) * 8;
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) setPixel((column - 1) * 8 + x, (row - 1) * 8 + y, 0);
+    for (int x = 0; x < 8; ++x) setPixel(left + x, top + y, (glyph[y] >> (7 - x)) & 1 ? 3 : 0);
 }
 
 }  // namespace kov

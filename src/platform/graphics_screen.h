@@ -9,6 +9,12 @@
 
 namespace kov {
 
+// Makes a computed coordinate or cell number whole: to the nearest integer,
+// halves away from zero (2.5 -> 3, -2.5 -> -3). Values beyond +-1e9 (and
+// NaN, as 0) are held at that bound so the drawing arithmetic cannot
+// overflow; such points lie far off the screen either way.
+int roundHalfAway(double value);
+
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
@@ -30,16 +36,27 @@ class GraphicsScreen {
   void moveTo(int x, int y);
   void lineTo(int x, int y, int colour, int place);
   void plotPoint(int x, int y, int colour, int place);
-  // Outline of a circle, or the arc from start to end (radians, 0..2 pi).
+  // Outline of an ellipse, or the arc from start to end (radians, counter-
+  // clockwise from the right, pi/2 up). Aspect is vertical / horizontal
+  // radius: up to 1 the horizontal radius is `radius`, above 1 the vertical
+  // one is. A negative angle means its magnitude and also draws the radius
+  // from the centre to that end of the arc. An angle beyond one full turn,
+  // a negative radius or a colour outside 0..3 raises error 5.
   void drawCircle(int cx, int cy, int radius, int colour, int place,
                   std::optional<double> aspect = std::nullopt,
                   std::optional<double> startAngle = std::nullopt,
                   std::optional<double> endAngle = std::nullopt);
+  // Four-neighbour flood fill from the seed (clamped into the screen) up to
+  // pixels of the border colour (left out: the fill colour).
   void fillArea(int x, int y, int fillColour, std::optional<int> borderColour, int place);
   // One character of code page 437 in the 8x8 cell (row 1..25, column 1..40),
   // colour 3 on colour 0, replacing whatever the cell showed.
   void drawCharacter(int row, int column, uint8_t ch);
   void clear();
+  // Scrolls the text rows firstRow..lastRow (1..25, 8 pixels each) up by
+  // one row, as printing past the bottom does on the graphics screen: the
+  // pixels move with the text and the freed row is cleared to colour 0.
+  void scrollRows(int firstRow, int lastRow);
 
   int pixel(int x, int y) const { return pixels_[y][x]; }
   int background() const { return background_; }
@@ -48,9 +65,12 @@ class GraphicsScreen {
   int currentY() const { return currentY_; }
   // The colour a colour number 0..3 shows as, with the current settings.
   Rgb shownColour(int colourNumber) const;
+  // The same as an index 0..15 into the CGA colours.
+  int shownColourIndex(int colourNumber) const;
 
  private:
   void setPixel(int x, int y, int colour);
+  void drawSegment(int x0, int y0, int x1, int y1, int colour);
   std::array<std::array<uint8_t, kWidth>, kHeight> pixels_{};
   int background_ = 0;
   int palette_ = 1;

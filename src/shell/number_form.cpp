@@ -1,5 +1,6 @@
 #include "shell/number_form.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,80 +9,91 @@
 namespace kov {
 namespace {
 
-// The decimal digits of |value| rounded half up to 7 significant digits,
-// trailing zeros dropped, and the decimal exponent of the first digit.
-struct Digits {
-  std::string digits;  // at least one digit, no trailing zeros (except "0")
-  int exponent = 0;    // value = 0.d1d2d3... * 10^(exponent+1)
-};
-
-Digits sevenDigits(float value) {
-  double v = std::fabs(static_cast<double>(value));
-  if (v == 0) return {"0", 0};
-  // The float's exact binary value, written out far enough to round half up
-  // on its true expansion.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.30e", v);
-  std::string mantissa;
-  for (const char* p = buf; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa += *p;
-  int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+// Rounds a string of decimal digits half up to at most 7 digits; a carry out
+// of the first digit raises the exponent. Trailing zeros are dropped.
+DecimalDigits roundToSeven(bool negative, std::string mantissa, int exponent) {
   std::string kept = mantissa.substr(0, 7);
-  if (mantissa[7] >= '5') {
-    int i = 6;
+  if (mantissa.size() > 7 && mantissa[7] >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
     while (i >= 0 && kept[i] == '9') kept[i--] = '0';
     if (i < 0) {
-      kept = "1000000";
+      kept.assign(1, '1');  // (assign, not "= \"1\"": gcc 12 warns falsely on the latter)
       ++exponent;
     } else {
       ++kept[i];
     }
   }
   while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
-  return {kept, exponent};
+  return {negative, kept, exponent};
 }
 
-}  // namespace
+std::string exponentText(int exponent) {
+  char text[16];
+  std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return text;
+}
 
-std::string generalNumberForm(float value) {
-  std::string out = (value < 0 && !(value == 0)) ? "-" : " ";
-  Digits d = sevenDigits(value);
-  int integerDigits = d.exponent + 1;                        // digits before the point
-  int lastDecimal = static_cast<int>(d.digits.size()) - integerDigits;  // places after the point
-  if (d.digits == "0") {
+std::string writeGeneral(const DecimalDigits& d) {
+  std::string out = d.negative ? "-" : " ";
+  const std::string& digits = d.digits;
+  int beforePoint = d.exponent + 1;                                       // digits before the point
+  int afterPoint = static_cast<int>(digits.size()) - beforePoint;         // decimal places used
+  if (digits == "0") {
     out += "0";
-  } else if (integerDigits <= 7 && lastDecimal <= 7) {
-    if (integerDigits <= 0) {
+  } else if (beforePoint <= 7 && afterPoint <= 7) {
+    if (beforePoint <= 0) {  // below 1: no zero before the point
       out += ".";
-      out.append(static_cast<size_t>(-integerDigits), '0');
-      out += d.digits;
-    } else if (lastDecimal <= 0) {
-      out += d.digits;
-      out.append(static_cast<size_t>(-lastDecimal), '0');
+      out.append(static_cast<size_t>(-beforePoint), '0');
+      out += digits;
+    } else if (afterPoint <= 0) {  // whole: no point
+      out += digits;
+      out.append(static_cast<size_t>(-afterPoint), '0');
     } else {
-      out += d.digits.substr(0, static_cast<size_t>(integerDigits));
+      out += digits.substr(0, static_cast<size_t>(beforePoint));
       out += ".";
-      out += d.digits.substr(static_cast<size_t>(integerDigits));
+      out += digits.substr(static_cast<size_t>(beforePoint));
     }
   } else {
-    out += d.digits[0];
-    if (d.digits.size() > 1) {
+    out += digits[0];
+    if (digits.size() > 1) {
       out += ".";
-      out += d.digits.substr(1);
+      out += digits.substr(1);
     }
-    char exp[8];
-    std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-    out += exp;
+    out += exponentText(d.exponent);
   }
   out += " ";
   return out;
 }
 
+}  // namespace
+
+DecimalDigits sevenSignificantDigits(float value) {
+  if (std::isnan(value)) return {false, "0", 0};
+  if (std::isinf(value)) value = std::copysign(FLT_MAX, value);
+  bool negative = std::signbit(value) && value != 0.0f;
+  double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude == 0) return {false, "0", 0};
+  // A float's exact binary value has at most about 112 significant decimal
+  // digits; writing 160 of them gives its true expansion, so the rounding is
+  // half up on the value itself, not on an already rounded text.
+  char text[200];
+  std::snprintf(text, sizeof text, "%.160e", magnitude);
+  std::string mantissa;
+  const char* e = std::strchr(text, 'e');
+  for (const char* p = text; p != e; ++p)
+    if (*p >= '0' && *p <= '9') mantissa += *p;
+  return roundToSeven(negative, mantissa, std::atoi(e + 1));
+}
+
+std::string generalNumberForm(float value) { return writeGeneral(sevenSignificantDigits(value)); }
+
 std::string generalNumberForm(long value) {
-  if (value >= -9999999 && value <= 9999999) {
-    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
-  }
-  return generalNumberForm(static_cast<float>(value));
+  bool negative = value < 0;
+  // Through unsigned so that the most negative long has a magnitude too.
+  unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  std::string mantissa = std::to_string(magnitude);
+  int exponent = static_cast<int>(mantissa.size()) - 1;
+  return writeGeneral(roundToSeven(negative, mantissa, exponent));
 }
 
 }  // namespace kov

@@ -6,7 +6,24 @@
 
 namespace kov {
 
+// A number's significant decimal digits: magnitude = 0.d1d2d3... * 10^(exponent+1),
+// so `exponent` is the power of ten of the first digit. Zero is {"0", 0}.
+struct DecimalDigits {
+  bool negative = false;
+  std::string digits;  // at least one digit, no trailing zeros (except "0")
+  int exponent = 0;
+};
+
+// The float's exact value rounded half up to 7 significant digits: the digits
+// the general number form shows, and the ones a picture rounds from, since a
+// single-precision value carries no more. Negative zero counts as zero.
+// Infinities are shown as the largest finite value and NaN as zero, so that
+// no value can make the output unbounded.
+DecimalDigits sevenSignificantDigits(float value);
+
 std::string generalNumberForm(float value);
 std::string generalNumberForm(long value);  // whole numbers held as integers
+// An int would be ambiguous between the two above.
+inline std::string generalNumberForm(int value) { return generalNumberForm(static_cast<long>(value)); }
 
 }  // namespace kov

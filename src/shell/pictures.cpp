@@ -1,28 +1,63 @@
 #include "shell/pictures.h"
 
-#include <cstdio>
-
 #include "platform/errors.h"
+#include "shell/numeric_field.h"
+#include "shell/picture_field.h"
 
 namespace kov {
+namespace {
 
-// A first form: "#" fields with an optional point. The full grammar follows.
+// The largest numeric field a picture may describe.
+constexpr int maximumPositions = 24;
+
+std::string formatTextField(const PictureField& f, const std::string& text) {
+  if (f.kind == PictureField::Kind::wholeText) return text;
+  size_t width = static_cast<size_t>(f.width());
+  std::string out = text.substr(0, width);
+  out.append(width - out.size(), ' ');
+  return out;
+}
+
+// A text given to a numeric field or a number to a text field is refused
+// like a bad description: illegal function call.
+std::string formatField(const PictureField& f, const PictureValue& value, int place) {
+  if (f.kind == PictureField::Kind::numeric) {
+    if (f.positions() > maximumPositions) raise(ErrorCode::illegalFunctionCall, place);
+    if (!std::holds_alternative<float>(value)) raise(ErrorCode::illegalFunctionCall, place);
+    return formatNumericField(f, std::get<float>(value));
+  }
+  if (!std::holds_alternative<std::string>(value)) raise(ErrorCode::illegalFunctionCall, place);
+  return formatTextField(f, std::get<std::string>(value));
+}
+
+}  // namespace
+
 std::string formatPicture(std::string_view picture, const std::vector<PictureValue>& values, int place) {
-  size_t hash = picture.find('#');
-  if (hash == std::string_view::npos) raise(ErrorCode::illegalFunctionCall, place);
-  size_t end = hash;
-  while (end < picture.size() && (picture[end] == '#' || picture[end] == '.')) ++end;
-  std::string_view field = picture.substr(hash, end - hash);
-  size_t point = field.find('.');
-  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(field.size() - point - 1);
+  // Checked first: without a field the search below would never end.
+  if (!pictureHasField(picture)) raise(ErrorCode::illegalFunctionCall, place);
   std::string out;
-  for (const auto& v : values) {
-    out += picture.substr(0, hash);
-    char buf[64];
-    float f = std::holds_alternative<float>(v) ? std::get<float>(v) : 0.0f;
-    std::snprintf(buf, sizeof buf, "%*.*f", static_cast<int>(field.size()), decimals, static_cast<double>(f));
-    out += buf;
-    out += picture.substr(end);
+  size_t pos = 0;
+  for (const PictureValue& value : values) {
+    // Literal text up to the next field, from the picture's start again once
+    // its end is reached.
+    PicturePiece piece;
+    for (;;) {
+      if (pos >= picture.size()) pos = 0;
+      piece = readPicturePiece(picture, pos);
+      if (piece.isField) break;
+      out += piece.literal;
+      pos = piece.next;
+    }
+    out += formatField(piece.field, value, place);
+    pos = piece.next;
+  }
+  // After the last value, the literal text up to the next field (or the end)
+  // is written too.
+  while (pos < picture.size()) {
+    PicturePiece piece = readPicturePiece(picture, pos);
+    if (piece.isField) break;
+    out += piece.literal;
+    pos = piece.next;
   }
   return out;
 }

@@ -1,0 +1,6 @@
+#pragma once
+// Main-menu choice 4: the T-test menu, with the independent and dependent means t-tests.
+namespace kov {
+struct Session;
+void tTestMenu(Session& session);
+}  // namespace kov

@@ -1,0 +1,96 @@
+#include "command_line.h"
+
+namespace kov {
+
+const char* const kUsage =
+    "Usage: kov [options]\n"
+    "KOV, a statistics package: data entry and files, means, standard deviations,\n"
+    "correlations, multiple regression, t-tests, a regression plot and a\n"
+    "frequencies plot, in an 80x25 text screen (80x24 works too).\n"
+    "\n"
+    "  kov                    run full-screen in this terminal\n"
+    "  --keys FILE            take keystrokes from FILE ('-' = standard input)\n"
+    "                         instead of the terminal; draw nothing; virtual clock\n"
+    "  --screens FILE         with --keys: append a snapshot of the screen each time\n"
+    "                         the program waits for a key and the screen changed\n"
+    "  --colours              with --screens: add the colour rows to each snapshot\n"
+    "  --ansi FILE            with --keys: also write the bytes the terminal display\n"
+    "                         would send to an 80x25 xterm-256color terminal\n"
+    "  --printer TARGET       where printed output goes: a file path, appended one\n"
+    "                         job after another (default KOV.PRN in the current\n"
+    "                         directory), or '|COMMAND', each job piped to COMMAND\n"
+    "                         (for example '|lp')\n"
+    "  --graphics MODE        auto | sixel | kitty | cells: how plots are shown\n"
+    "  --help, --version\n"
+    "\n"
+    "Printer errors: a target that cannot be opened or written (no such\n"
+    "directory, no permission) or a command that fails gives 25 Device Fault;\n"
+    "a full disk under the target gives 27 Out of Paper; a command that does not\n"
+    "take its input within 10 seconds gives 24 Device Timeout.\n"
+    "\n"
+    "Keys: Return answers; Q leaves a routine; Ctrl+P prints the screen (a text\n"
+    "screen to the printer, a picture to the next free KOVnnnn.PNG); Ctrl+Z\n"
+    "suspends.\n"
+    "\n"
+    "The dependent means t-test divides by the standard deviation with divisor\n"
+    "N - 1 (the paired t); the reports show the S.D. with divisor N.\n"
+    "\n"
+    "Exit status: 0 normal end, 1 fatal error report, 2 bad command line,\n"
+    "3 the key stream ran out while the program waited for a key.\n";
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (a == "--keys") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      cl.keysPath = v;
+    } else if (a == "--screens") {
+      if (!value(cl.screensPath)) return std::nullopt;
+    } else if (a == "--colours" || a == "--colors") {
+      cl.colours = true;
+    } else if (a == "--ansi") {
+      if (!value(cl.ansiPath)) return std::nullopt;
+    } else if (a == "--printer") {
+      if (!value(cl.printerTarget)) return std::nullopt;
+      if (cl.printerTarget.empty() || cl.printerTarget == "|") {
+        error = "--printer needs a file path or '|COMMAND'";
+        return std::nullopt;
+      }
+    } else if (a == "--graphics") {
+      if (!value(cl.graphicsMode)) return std::nullopt;
+      if (cl.graphicsMode != "auto" && cl.graphicsMode != "sixel" && cl.graphicsMode != "kitty" &&
+          cl.graphicsMode != "cells") {
+        error = "--graphics takes auto, sixel, kitty or cells";
+        return std::nullopt;
+      }
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else {
+      error = "unknown argument: " + a;
+      return std::nullopt;
+    }
+  }
+  if (!cl.keysPath && (!cl.screensPath.empty() || !cl.ansiPath.empty())) {
+    error = "--screens and --ansi go with --keys";
+    return std::nullopt;
+  }
+  if (cl.colours && cl.screensPath.empty()) {
+    error = "--colours goes with --screens";
+    return std::nullopt;
+  }
+  return cl;
+}
+
+}  // namespace kov

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of kov (a contract: tests and tools depend on it).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kov {
+
+struct CommandLine {
+  std::optional<std::string> keysPath;  // "-" = standard input
+  std::string screensPath;
+  bool colours = false;
+  std::string ansiPath;
+  std::string printerTarget = "KOV.PRN";
+  std::string graphicsMode = "auto";
+  bool help = false;
+  bool version = false;
+};
+
+// Returns the parsed line, or nothing with `error` set.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace kov

@@ -1,0 +1,9 @@
+#include "dataset/listing.h"
+
+#include "dataset/session.h"
+
+namespace kov {
+
+void listData(Session&) {}
+
+}  // namespace kov

@@ -1,0 +1,20 @@
+#include "dataset/print_question.h"
+
+#include "dataset/session.h"
+#include "shell/answers.h"
+
+namespace kov {
+
+PrintAnswer askPrintOutput(Session& s) {
+  s.console.lineEnd();
+  s.console.write("Do you want to print the output? Y/N? :");
+  std::string answer = readKeyWithDefault(s.console, "N");
+  if (answer == "Q" || answer == "q") return PrintAnswer::quit;
+  if (answer == "Y" || answer == "y") {
+    s.printerCopy = true;
+    return PrintAnswer::print;
+  }
+  return PrintAnswer::noPrint;
+}
+
+}  // namespace kov

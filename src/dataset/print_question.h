@@ -1,0 +1,11 @@
+#pragma once
+// The question every report asks after its screen copy.
+namespace kov {
+struct Session;
+
+enum class PrintAnswer { quit, print, noPrint };
+
+// Prints an empty line, asks "Do you want to print the output? Y/N? :"
+// (default N) and reads the answer; Y or y also sets printerCopy.
+PrintAnswer askPrintOutput(Session& session);
+}  // namespace kov

@@ -1,0 +1,241 @@
+#include "platform/picture_output.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sixel.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/errors.h"
+
+namespace kov {
+
+namespace {
+
+constexpr int kW = GraphicsScreen::kWidth;
+constexpr int kH = GraphicsScreen::kHeight;
+// The one image id the picture uses with the kitty protocol, so a new
+// picture replaces the last; the query uses another, as its docs suggest.
+constexpr const char* kKittyImageId = "1";
+
+std::vector<uint8_t> rgbPixels(const GraphicsScreen& screen) {
+  Rgb shown[4];
+  for (int c = 0; c < 4; ++c) shown[c] = screen.shownColour(c);
+  std::vector<uint8_t> rgb;
+  rgb.reserve(kW * kH * 3);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb& p = shown[screen.pixel(x, y) & 3];
+      rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    }
+  return rgb;
+}
+
+void appendToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+// libpng reports its failures by longjmp, so nothing with a destructor may
+// live in this frame; the buffer belongs to the caller.
+bool encodePngInto(const uint8_t* rgb, std::vector<uint8_t>* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, out, appendToVector, noFlush);
+  png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < kH; ++y) png_write_row(png, const_cast<png_bytep>(rgb + y * kW * 3));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+std::vector<uint8_t> encodePng(const GraphicsScreen& screen, int place) {
+  const std::vector<uint8_t> rgb = rgbPixels(screen);
+  std::vector<uint8_t> png;
+  png.reserve(16 * 1024);
+  // Only running out of memory can make the encoder fail here.
+  if (!encodePngInto(rgb.data(), &png)) raise(ErrorCode::deviceIoError, place);
+  return png;
+}
+
+std::string base64(const std::vector<uint8_t>& bytes) {
+  static constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+    for (int s = 18; s >= 0; s -= 6) out += digits[(v >> s) & 63];
+  }
+  if (i < bytes.size()) {
+    uint32_t v = bytes[i] << 16;
+    if (i + 1 < bytes.size()) v |= bytes[i + 1] << 8;
+    out += digits[(v >> 18) & 63];
+    out += digits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+int appendSixel(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, static_cast<size_t>(size));
+  return size;
+}
+
+// The braille dot of the 2x4 grid at (column dx, row dy).
+constexpr uint8_t kBrailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+}  // namespace
+
+void writePng(const GraphicsScreen& screen, const std::string& path, int place) {
+  const std::vector<uint8_t> png = encodePng(screen, place);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raise(diskErrorFromErrno(errno), place);
+  size_t done = 0;
+  while (done < png.size()) {
+    const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      raise(diskErrorFromErrno(err), place);
+    }
+    done += static_cast<size_t>(n);
+  }
+  // A full disk on a network file system may show only at close.
+  if (::close(fd) != 0 && errno != EINTR) raise(diskErrorFromErrno(errno), place);
+}
+
+std::string encodeSixel(const GraphicsScreen& screen, int widthPx, int heightPx) {
+  // Held to a sane size: a terminal reporting nonsense must not make us
+  // allocate gigabytes.
+  const int w = std::clamp(widthPx, 1, 8192), h = std::clamp(heightPx, 1, 8192);
+  std::vector<unsigned char> indexed(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const int sy = static_cast<int>(static_cast<long long>(y) * kH / h);
+    for (int x = 0; x < w; ++x) {
+      const int sx = static_cast<int>(static_cast<long long>(x) * kW / w);
+      indexed[static_cast<size_t>(y) * w + x] = static_cast<unsigned char>(screen.pixel(sx, sy) & 3);
+    }
+  }
+  unsigned char palette[4 * 3];
+  for (int c = 0; c < 4; ++c) {
+    const Rgb p = screen.shownColour(c);
+    palette[c * 3] = p.r;
+    palette[c * 3 + 1] = p.g;
+    palette[c * 3 + 2] = p.b;
+  }
+
+  std::string out;
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&output, appendSixel, &out, nullptr))) return {};
+  // Seven-bit introducers: many terminals ignore the C1 forms.
+  sixel_output_set_8bit_availability(output, 0);
+  if (SIXEL_FAILED(sixel_dither_new(&dither, 4, nullptr))) {
+    sixel_output_unref(output);
+    return {};
+  }
+  sixel_dither_set_palette(dither, palette);
+  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+  const bool ok = SIXEL_SUCCEEDED(sixel_encode(indexed.data(), w, h, 8, dither, output));
+  sixel_dither_unref(dither);
+  sixel_output_unref(output);
+  return ok ? out : std::string{};
+}
+
+std::string encodeKitty(const GraphicsScreen& screen, int columns, int rows) {
+  const std::string data = base64(encodePng(screen, 0));
+  // The old picture and its placement go first; q=2 keeps the terminal from
+  // answering, since an answer would arrive among the keys.
+  std::string out = std::string("\x1b_Ga=d,d=I,i=") + kKittyImageId + ",q=2\x1b\\";
+  constexpr size_t kChunk = 4096;
+  for (size_t at = 0; at < data.size() || at == 0; at += kChunk) {
+    const bool last = at + kChunk >= data.size();
+    out += "\x1b_G";
+    if (at == 0)
+      out += std::string("a=T,f=100,i=") + kKittyImageId + ",c=" + std::to_string(std::max(columns, 1)) +
+             ",r=" + std::to_string(std::max(rows, 1)) + ",C=1,q=2,";
+    out += last ? "m=0;" : "m=1;";
+    out.append(data, at, kChunk);
+    out += "\x1b\\";
+    if (last) break;
+  }
+  return out;
+}
+
+std::string kittyQuery() { return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"; }
+
+std::string kittyDelete() { return std::string("\x1b_Ga=d,d=I,i=") + kKittyImageId + ",q=2\x1b\\"; }
+
+CellPicture renderCells(const GraphicsScreen& screen, const GraphicsTextLayer& text) {
+  CellPicture cells{};
+  const uint8_t background = static_cast<uint8_t>(screen.shownColourIndex(0));
+  for (int row = 0; row < kTextRows; ++row)
+    for (int col = 0; col < kTextColumns; ++col) {
+      // A cell covers 4x8 pixels; each of its 2x4 dots stands for a 2x2
+      // block, lit when any pixel of the block is drawn, so one-pixel lines
+      // and single points survive the halving.
+      uint8_t dots = 0;
+      int count[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+          for (int py = 0; py < 2; ++py)
+            for (int px = 0; px < 2; ++px) {
+              const int c = screen.pixel(col * 4 + dx * 2 + px, row * 8 + dy * 2 + py) & 3;
+              if (c == 0) continue;
+              dots |= kBrailleBit[dy][dx];
+              ++count[c];
+            }
+      GlyphCell& cell = cells[row][col];
+      cell.bg = background;
+      if (dots == 0) {
+        cell.ch = U' ';
+        cell.fg = background;
+        continue;
+      }
+      // The commonest colour wins; a tie goes to the higher number, which
+      // the plots use for text and marks.
+      int best = 1;
+      for (int c = 2; c <= 3; ++c)
+        if (count[c] >= count[best]) best = c;
+      cell.ch = static_cast<char32_t>(0x2800 + dots);
+      cell.fg = static_cast<uint8_t>(screen.shownColourIndex(best));
+    }
+  // Characters of the 40-column layer as real characters: each takes two
+  // cells, the character in the first and a blank in the second. Blank
+  // layer cells leave the picture as it is (a printed blank has already
+  // erased its pixels).
+  const uint8_t textColour = static_cast<uint8_t>(screen.shownColourIndex(3));
+  for (int row = 0; row < kTextRows; ++row)
+    for (int col = 0; col < kGraphicsTextColumns; ++col) {
+      const uint8_t ch = text[row][col];
+      if (ch == ' ' || ch == 0 || ch == 255) continue;
+      cells[row][col * 2] = GlyphCell{cp437ToUnicode(ch), textColour, background};
+      cells[row][col * 2 + 1] = GlyphCell{U' ', textColour, background};
+    }
+  return cells;
+}
+
+}  // namespace kov

@@ -1,0 +1,121 @@
+#include "platform/scripted/scripted_machine.h"
+
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/picture_output.h"
+
+namespace kov {
+namespace {
+
+std::string hex(int v) {
+  static const char digits[] = "0123456789ABCDEF";
+  return std::string(1, digits[v & 15]);
+}
+
+}  // namespace
+
+ScriptedMachine::ScriptedMachine(std::unique_ptr<std::istream> keys, Options options, PrinterPort& printer,
+                                 Disk& disk)
+    : keys_(std::move(keys)), options_(std::move(options)), printer_(printer), disk_(disk) {
+  if (!options_.screensPath.empty()) screens_.open(options_.screensPath, std::ios::binary | std::ios::app);
+  if (!options_.ansiPath.empty()) {
+    ansi_.open(options_.ansiPath, std::ios::binary | std::ios::trunc);
+    renderer_ = std::make_unique<AnsiRenderer>(AnsiRenderer::Options{});
+    ansi_ << renderer_->start();
+  }
+}
+
+ScriptedMachine::~ScriptedMachine() {
+  if (renderer_) ansi_ << renderer_->stop();
+}
+
+void ScriptedMachine::showText(const TextFrame& frame) {
+  if (graphics_ || !(frame == text_)) changed_ = true;
+  graphics_.reset();
+  text_ = frame;
+  if (renderer_) ansi_ << renderer_->frame(frame);
+}
+
+void ScriptedMachine::showGraphics(const GraphicsScreen& screen, const GraphicsTextLayer& text) {
+  changed_ = true;
+  graphics_ = screen;
+  graphicsText_ = text;
+  if (renderer_) {
+    renderer_->invalidate();
+    ansi_ << renderer_->cells(renderCells(screen, text), static_cast<uint8_t>(screen.background()));
+  }
+}
+
+void ScriptedMachine::snapshot() {
+  if (!changed_) return;
+  changed_ = false;
+  ++snapshots_;
+  if (!screens_.is_open() && !options_.keepSnapshots) return;
+  std::ostringstream out;
+  if (graphics_) {
+    std::string image = options_.screensPath + "." + std::to_string(snapshots_) + ".png";
+    if (screens_.is_open()) writePng(*graphics_, image, 0);
+    out << "--- screen " << snapshots_ << " graphics image " << image << " ---\n";
+    for (const auto& row : graphicsText_) {
+      std::string line;
+      for (uint8_t ch : row) appendUtf8(line, cp437ToUnicode(ch));
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out << line << '\n';
+    }
+  } else {
+    out << "--- screen " << snapshots_ << " text cursor " << text_.cursorRow << "," << text_.cursorColumn
+        << " border " << int(text_.border) << " ---\n";
+    for (const auto& row : text_.cells) {
+      std::string line;
+      for (const Cell& c : row) appendUtf8(line, cp437ToUnicode(c.ch));
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out << line << '\n';
+    }
+    if (options_.colours) {
+      for (const auto& row : text_.cells) {
+        std::string line;
+        for (const Cell& c : row) line += hex(c.fg) + hex(c.bg);
+        out << line << '\n';
+      }
+    }
+  }
+  if (options_.keepSnapshots) kept_.push_back(out.str());
+  if (screens_.is_open()) {
+    screens_ << out.str();
+    screens_.flush();
+  }
+}
+
+std::optional<Key> ScriptedMachine::nextFromStream() {
+  while (decoded_.empty()) {
+    int byte = keys_ ? keys_->get() : EOF;
+    if (byte == EOF) {
+      for (Key& k : decoder_.finish()) decoded_.push_back(k);
+      if (decoded_.empty()) return std::nullopt;
+      break;
+    }
+    for (Key& k : decoder_.feed(static_cast<uint8_t>(byte))) decoded_.push_back(k);
+    decoder_.takeReplies();
+  }
+  Key k = decoded_.front();
+  decoded_.pop_front();
+  return k;
+}
+
+std::optional<Key> ScriptedMachine::poll() {
+  if (typedAhead_.empty()) return std::nullopt;
+  Key k = typedAhead_.front();
+  typedAhead_.pop_front();
+  return k;
+}
+
+Key ScriptedMachine::waitKey() {
+  snapshot();
+  if (auto k = poll()) return *k;
+  // Every key of the stream is pressed at the moment the program waits.
+  if (auto k = nextFromStream()) return *k;
+  throw KeysExhausted{};
+}
+
+}  // namespace kov

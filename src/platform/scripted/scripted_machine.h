@@ -1,0 +1,91 @@
+#pragma once
+// The scripted machine: keys from a byte stream, a virtual clock, no drawing.
+// Each time the program waits for a key and the screen changed, it can write
+// a snapshot of the screen; with an ANSI file it also writes the bytes the
+// terminal display would send to an 80x25 terminal.
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/machine.h"
+#include "platform/terminal/ansi_renderer.h"
+
+namespace kov {
+
+// The key stream ran out while the program waited for a key.
+struct KeysExhausted {};
+
+class ScriptedMachine : public Machine, Display, Keyboard, Clock {
+ public:
+  struct Options {
+    std::string screensPath;  // empty: no snapshots
+    bool colours = false;     // add the colour rows to each snapshot
+    std::string ansiPath;     // empty: no ANSI output
+    bool keepSnapshots = false;  // also keep each snapshot in memory (tests)
+  };
+
+  ScriptedMachine(std::unique_ptr<std::istream> keys, Options options, PrinterPort& printer, Disk& disk);
+  ~ScriptedMachine() override;
+
+  Display& display() override { return *this; }
+  Keyboard& keyboard() override { return *this; }
+  Clock& clock() override { return *this; }
+  PrinterPort& printer() override { return printer_; }
+  Disk& disk() override { return disk_; }
+
+  // Tests: keys typed ahead, before the program waits for them. poll()
+  // returns them and discardTypeAhead() drops them.
+  void typeAhead(const Key& key) { typedAhead_.push_back(key); }
+  // Writes the last screen as a snapshot if it changed since the last one.
+  void snapshot();
+  int snapshotCount() const { return snapshots_; }
+  const std::vector<std::string>& snapshots() const { return kept_; }
+  int beeps() const { return beeps_; }
+  // Virtual time of day in seconds since midnight.
+  long virtualTime() const { return time_; }
+  void setVirtualTime(long seconds) { time_ = seconds; }
+
+  // Display
+  void showText(const TextFrame& frame) override;
+  void showGraphics(const GraphicsScreen& screen, const GraphicsTextLayer& text) override;
+  void beep() override { ++beeps_; }
+  // Keyboard
+  std::optional<Key> poll() override;
+  Key waitKey() override;
+  void discardTypeAhead() override { typedAhead_.clear(); }
+  // Clock
+  int seconds() override { return static_cast<int>(time_ % 60); }
+  void waitForTick() override { ++time_; }
+
+  const TextFrame& lastText() const { return text_; }
+  bool showingGraphics() const { return graphics_.has_value(); }
+
+ private:
+  std::optional<Key> nextFromStream();
+
+  std::unique_ptr<std::istream> keys_;
+  Options options_;
+  PrinterPort& printer_;
+  Disk& disk_;
+  KeyDecoder decoder_;
+  std::deque<Key> decoded_;
+  std::deque<Key> typedAhead_;
+  std::ofstream screens_;
+  std::ofstream ansi_;
+  std::unique_ptr<AnsiRenderer> renderer_;
+
+  TextFrame text_;
+  std::optional<GraphicsScreen> graphics_;
+  GraphicsTextLayer graphicsText_{};
+  bool changed_ = true;
+  int snapshots_ = 0;
+  std::vector<std::string> kept_;
+  int beeps_ = 0;
+  long time_ = 10 * 3600;  // the virtual day starts at 10:00:00
+};
+
+}  // namespace kov

@@ -1,0 +1,9 @@
+#include "plots/frequencies_plot.h"
+
+#include "dataset/session.h"
+
+namespace kov {
+
+void frequenciesPlot(Session&) {}
+
+}  // namespace kov

@@ -1,0 +1,152 @@
+#include "shell/console.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace kov {
+
+Console::Console(Machine& machine) : machine_(machine) {
+  for (auto& r : graphicsText_) r.fill(' ');
+}
+
+void Console::clearScreen() {
+  if (graphicsMode_) {
+    graphics_.clear();
+    for (auto& r : graphicsText_) r.fill(' ');
+  } else {
+    for (auto& r : frame_.cells) r.fill(Cell{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)});
+  }
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::locate(std::optional<int> row, std::optional<int> column) {
+  if (row) row_ = std::clamp(*row, 1, kTextRows);
+  if (column) column_ = std::clamp(*column, 1, width());
+}
+
+void Console::setColours(std::optional<int> foreground, std::optional<int> background,
+                         std::optional<int> border) {
+  if (foreground) fg_ = *foreground & 15;
+  if (background) bg_ = *background & 15;
+  if (border) frame_.border = static_cast<uint8_t>(*border & 15);
+}
+
+void Console::putChar(uint8_t ch) {
+  putCellAt(row_, column_, ch);
+  // After the last column the cursor moves on at once.
+  if (++column_ > width()) nextRow();
+}
+
+void Console::write(std::string_view chars) {
+  for (char c : chars) putChar(static_cast<uint8_t>(c));
+}
+
+void Console::lineEnd() { nextRow(); }
+
+void Console::nextRow() {
+  column_ = 1;
+  if (row_ >= 24) {
+    scrollUp();
+    row_ = 24;
+  } else {
+    ++row_;
+  }
+}
+
+void Console::putCellAt(int row, int column, uint8_t ch) {
+  if (row < 1 || row > kTextRows || column < 1 || column > width()) return;
+  if (graphicsMode_) {
+    graphicsText_[row - 1][column - 1] = ch;
+    graphics_.drawCharacter(row, column, ch);
+  } else {
+    frame_.cells[row - 1][column - 1] = Cell{ch, static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
+  }
+}
+
+void Console::scrollUp() {
+  // Rows 1-24 scroll; row 25 stays as it is.
+  ++scrolls_;
+  if (graphicsMode_) {
+    // The picture scrolls with its text, as on the PC's graphics screen.
+    for (int r = 0; r < 23; ++r) graphicsText_[r] = graphicsText_[r + 1];
+    graphicsText_[23].fill(' ');
+    graphics_.scrollRows(1, 24);
+    return;
+  }
+  for (int r = 0; r < 23; ++r) frame_.cells[r] = frame_.cells[r + 1];
+  frame_.cells[23].fill(Cell{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)});
+}
+
+void Console::textMode() {
+  graphicsMode_ = false;
+  if (column_ > width()) column_ = 1;
+}
+
+void Console::enterGraphics() {
+  graphicsMode_ = true;
+  graphics_.enterGraphics();
+  for (auto& r : graphicsText_) r.fill(' ');
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::show() {
+  if (graphicsMode_) {
+    machine_.display().showGraphics(graphics_, graphicsText_);
+  } else {
+    frame_.cursorRow = row_;
+    frame_.cursorColumn = column_;
+    frame_.cursorVisible = cursorVisible_;
+    machine_.display().showText(frame_);
+  }
+}
+
+void Console::handle(const Key& key) {
+  if (key.printScreen && printScreen_) printScreen_();
+}
+
+Key Console::waitKey() {
+  for (;;) {
+    show();
+    Key key = machine_.keyboard().waitKey();
+    if (!key.printScreen) return key;
+    handle(key);
+  }
+}
+
+std::optional<Key> Console::pollKey() {
+  for (;;) {
+    auto key = machine_.keyboard().poll();
+    if (!key || !key->printScreen) return key;
+    handle(*key);
+  }
+}
+
+void Console::discardTypeAhead() { machine_.keyboard().discardTypeAhead(); }
+
+void Console::beep() { machine_.display().beep(); }
+
+std::string Console::rowText(int row) const {
+  std::string out;
+  if (graphicsMode_) {
+    for (uint8_t ch : graphicsText_[row - 1]) out += static_cast<char>(ch);
+  } else {
+    for (const Cell& c : frame_.cells[row - 1]) out += static_cast<char>(c.ch);
+  }
+  return out;
+}
+
+std::string Console::toString() const {
+  std::string out;
+  for (int r = 1; r <= kTextRows; ++r) {
+    std::string line = rowText(r);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace kov

@@ -1,0 +1,42 @@
+#pragma once
+// The one central handler of failures. Given a raised error it shows the
+// message, waits for the user where a rule says so, and says where the
+// program goes on: at a place inside the save or the load, at the failed
+// operation, or (thrown as RestartProgram) at one of the start-up steps.
+#include "platform/errors.h"
+#include "shell/console.h"
+
+namespace kov {
+
+enum class Continuation {
+  failedOperation,     // carry out the failed statement again
+  saveWriting,
+  saveFileNamePrompt,
+  saveExistenceProbe,
+  loadFileNamePrompt,
+};
+
+class ErrorRecovery {
+ public:
+  explicit ErrorRecovery(Console& console) : console_(console) {}
+
+  // From start-up step 6 on, errors are handled; before it (or while the
+  // handler itself runs) the fatal error report ends the program.
+  void install() { installed_ = true; }
+  bool installed() const { return installed_; }
+
+  // Returns where to go on, or throws RestartProgram, or (writing the fatal
+  // error report) throws FatalEnd.
+  Continuation handle(const KovError& error);
+
+  // Writes the fatal error report and throws FatalEnd.
+  [[noreturn]] void fatal(const KovError& error);
+
+ private:
+  Continuation rules(const KovError& error);
+  Console& console_;
+  bool installed_ = false;
+  bool running_ = false;
+};
+
+}  // namespace kov

@@ -1,0 +1,38 @@
+#pragma once
+// Every statement that can fail has its own positive number, its
+// failingPlace, shown by the untrapped-error report. Each routine owns a
+// block of a hundred numbers; the handler recognises the save's places by
+// their block and the two places it treats specially by name.
+namespace kov::places {
+
+// Blocks, one per routine.
+constexpr int startUp = 100;         // start-up, main menu
+constexpr int errorRecovery = 200;   // the handler's own listing
+constexpr int reportChannel = 300;   // printer output of reports
+constexpr int directoryListing = 400;
+constexpr int printScreen = 500;
+constexpr int dataMenu = 1000;
+constexpr int listData = 1100;
+constexpr int enterRawData = 1200;
+constexpr int loadDataFile = 1300;
+constexpr int saveDataFile = 1400;   // 1400..1499 all belong to the save
+constexpr int editData = 1500;
+constexpr int showHelp = 1600;
+constexpr int variablePicker = 1700;
+constexpr int correlation = 2000;
+constexpr int multipleRegression = 2100;
+constexpr int independentTTest = 2200;
+constexpr int dependentTTest = 2300;
+constexpr int plotFrame = 3000;
+constexpr int regressionPlot = 3100;
+constexpr int frequenciesPlot = 3200;
+constexpr int titleScreen = 3300;
+constexpr int anovaHandOff = 4000;
+
+// The two places the handler compares with.
+constexpr int saveExistenceProbe = saveDataFile + 10;
+constexpr int loadOpenDataFile = loadDataFile + 10;
+
+constexpr bool belongsToSave(int place) { return place >= saveDataFile && place < saveDataFile + 100; }
+
+}  // namespace kov::places

@@ -1,0 +1,113 @@
+#include "shell/number_scan.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace kov {
+namespace {
+
+bool ignorable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+size_t skipIgnorable(std::string_view t, size_t i) {
+  while (i < t.size() && ignorable(t[i])) ++i;
+  return i;
+}
+
+ScannedNumber fromDouble(double v, size_t end) {
+  ScannedNumber out;
+  out.end = end;
+  double max = std::numeric_limits<float>::max();
+  if (std::isinf(v) || std::fabs(v) > max) {
+    out.overflow = true;
+    out.value = static_cast<float>(v < 0 ? -max : max);
+  } else {
+    out.value = static_cast<float>(v);
+  }
+  return out;
+}
+
+ScannedNumber scanRadix(std::string_view t, size_t i, int radix) {
+  // Whole numbers of 16 bits, as the PC's BASIC kept them: &HFFFF is -1.
+  unsigned long value = 0;
+  bool overflow = false;
+  for (;; ++i) {
+    i = skipIgnorable(t, i);
+    if (i >= t.size()) break;
+    char c = t[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (radix == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else break;
+    if (digit >= radix) break;
+    value = value * radix + digit;
+    if (value > 0xFFFF) overflow = true, value &= 0xFFFFF;
+  }
+  ScannedNumber out;
+  out.end = i;
+  out.overflow = overflow;
+  long v = static_cast<long>(value & 0xFFFF);
+  out.value = static_cast<float>(v >= 0x8000 ? v - 0x10000 : v);
+  return out;
+}
+
+}  // namespace
+
+ScannedNumber scanNumber(std::string_view t) {
+  size_t i = skipIgnorable(t, 0);
+  if (i < t.size() && t[i] == '&') {
+    size_t j = skipIgnorable(t, i + 1);
+    if (j < t.size() && (t[j] == 'H' || t[j] == 'h')) return scanRadix(t, j + 1, 16);
+    if (j < t.size() && (t[j] == 'O' || t[j] == 'o')) return scanRadix(t, j + 1, 8);
+    return scanRadix(t, j, 8);
+  }
+  std::string number;
+  size_t end = i;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+    number += t[i];
+    end = ++i;
+  }
+  bool digits = false, point = false;
+  for (;;) {
+    i = skipIgnorable(t, i);
+    if (i >= t.size()) break;
+    char c = t[i];
+    if (c >= '0' && c <= '9') {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+    end = ++i;
+  }
+  if (!digits) {
+    ScannedNumber none;  // a lone sign or point reads as 0
+    none.end = end;
+    return none;
+  }
+  // An exponent: E or D, an optional sign, digits.
+  size_t j = skipIgnorable(t, i);
+  if (j < t.size() && (t[j] == 'E' || t[j] == 'e' || t[j] == 'D' || t[j] == 'd')) {
+    std::string exponent = "e";
+    size_t k = skipIgnorable(t, j + 1);
+    if (k < t.size() && (t[k] == '-' || t[k] == '+')) exponent += t[k++];
+    bool expDigits = false;
+    for (;;) {
+      k = skipIgnorable(t, k);
+      if (k >= t.size() || t[k] < '0' || t[k] > '9') break;
+      if (exponent.size() < 8) exponent += t[k];
+      expDigits = true;
+      ++k;
+    }
+    number += expDigits ? exponent : std::string("e0");
+    end = k;
+  }
+  return fromDouble(std::strtod(number.c_str(), nullptr), end);
+}
+
+}  // namespace kov

@@ -1,0 +1,24 @@
+#pragma once
+// Ways the program ends or restarts, carried up to the start-up loop and
+// main() by exceptions so that every file and the terminal are closed on the
+// way out.
+namespace kov {
+
+// The orderly end (choice 8, "Q" at the monitor question, the hand-off).
+struct ProgramEnd {
+  int status = 0;
+};
+
+// The error recovery continues at a start-up step.
+struct RestartProgram {
+  enum class From { startProgram, rerunProgram } from;
+};
+
+// An error the handler could not handle: the fatal error report has been
+// written; the program ends.
+struct FatalEnd {
+  int code;
+  int place;
+};
+
+}  // namespace kov

@@ -1,0 +1,166 @@
+#include "shell/startup/startup.h"
+
+#include <array>
+#include <string>
+
+#include "analysis/correlation.h"
+#include "analysis/t_test_menu.h"
+#include "dataset/data_menu.h"
+#include "dataset/help_viewer.h"
+#include "dataset/session.h"
+#include "handoff/anova_handoff.h"
+#include "plots/frequencies_plot.h"
+#include "plots/regression_plot.h"
+#include "shell/answers.h"
+#include "shell/program_end.h"
+#include "shell/title_screen.h"
+
+namespace kov {
+namespace {
+
+constexpr std::array<int, 9> kColourSet = {0, 11, 14, 1, 8, 15, 0, 3, 12};
+constexpr std::array<int, 9> kMonochromeSet = {0, 15, 15, 0, 0, 15, 0, 15, 15};
+
+// Start-up steps 4 to 7; step 7 (the main menu) loops until an exception.
+void fromStepFour(Session& s) {
+  s.data.delimiter = " ";
+  s.data.outputFormat = "####.##";
+  if (!s.monochrome) showTitleScreen(s.console);
+  s.recovery.install();
+  mainMenu(s);
+}
+
+}  // namespace
+
+void exitProgram(Session& s) {
+  s.console.textMode();
+  s.console.setColours(15, 0, 0);
+  s.console.clearScreen();
+  s.console.show();
+  throw ProgramEnd{0};
+}
+
+void chooseColours(Session& s) {
+  Console& con = s.console;
+  con.textMode();
+  con.clearScreen();
+  con.setColours(15, 0);
+  con.locate(3, 2);
+  con.write("Do you have a color monitor? Y/N? :");
+  std::string answer = readKeyWithDefault(con, "Y");
+  if (answer == "Q" || answer == "q") exitProgram(s);
+  s.monochrome = answer == "N" || answer == "n";
+  s.colours.c = s.monochrome ? kMonochromeSet : kColourSet;
+}
+
+void mainMenu(Session& s) {
+  Console& con = s.console;
+  const ColourTable& c = s.colours;
+  for (;;) {
+    con.textMode();
+    s.printerCopy = false;
+    con.clearScreen();
+    con.setColours(c[2], c[3], c[4]);
+
+    // The block logo, each row a whole line of the band.
+    // Codes 219 (full block), 220 (lower half) and 223 (upper half), columns 2-18.
+    static const char* const logo[5] = {
+        " \xDB  \xDB \xDC\xDB\xDB\xDB\xDB\xDC \xDB   \xDB",
+        " \xDB \xDC\xDF \xDB    \xDB \xDB   \xDB",
+        " \xDB\xDB   \xDB    \xDB \xDB   \xDB",
+        " \xDB \xDF\xDC \xDB    \xDB  \xDB \xDB ",
+        " \xDB  \xDB \xDF\xDB\xDB\xDB\xDB\xDF   \xDB  ",
+    };
+    for (int r = 0; r < 5; ++r) {
+      std::string line = logo[r];
+      if (r == 2) {
+        line.resize(22, ' ');
+        line += "A STATISTICS PACKAGE";
+      }
+      line.resize(80, ' ');
+      con.write(line);
+    }
+    con.setColours(c[1], std::nullopt);
+    con.locate(5, 50);
+    con.write("Written by Vorrindel, Ph.D.");
+    con.lineEnd();
+
+    con.setColours(c[5], c[6]);
+    con.locate(8, 8);
+    con.write("This package has the following programs: ");
+    con.lineEnd();
+    con.locate(9, 8);
+    con.write(std::string(58, '-'));
+    con.lineEnd();
+
+    con.setColours(c[2], std::nullopt);
+    con.locate(10, 18);
+    con.write("1. Data Input and File Loading  ");
+    con.setColours(c[5], c[3]);
+    con.write("(Do me first)");
+    con.setColours(c[2], c[6]);
+    con.lineEnd();
+    static const char* const choices[7] = {
+        "2. Correlation and Multiple Regression", "3. Regression Plot", "4. T-tests",
+        "5. Frequencies Plot", "6. Analysis of Variance", "7. Help", "8. To exit programs"};
+    for (int i = 0; i < 7; ++i) {
+      con.locate(11 + i, 18);
+      con.write(choices[i]);
+      con.lineEnd();
+    }
+    con.setColours(c[5], std::nullopt);
+    con.locate(18, 8);
+    con.write(std::string(58, '-'));
+    con.lineEnd();
+
+    con.locate(22, 1);
+    con.setColours(c[2], c[6]);
+    std::string press(21, ' ');
+    press += "Press Q to exit any routine";
+    press.resize(80, ' ');
+    con.write(press);
+    con.setColours(c[5], c[6]);
+
+    con.locate(20, 8);
+    con.write("Type the number of your choice, and then press return :");
+    std::string answer = readKeyWithDefault(con, "1");
+    int choice = wholeNumber(numberFromText(answer));
+    switch (choice) {
+      case 1: dataMenu(s); break;
+      case 2: correlationProgram(s); break;
+      case 3: regressionPlot(s); break;
+      case 4: tTestMenu(s); break;
+      case 5: frequenciesPlot(s); break;
+      case 6: anovaHandOff(s); break;
+      case 7: showHelp(s); break;
+      case 8: exitProgram(s);
+      default: break;
+    }
+  }
+}
+
+void startProgram(Session& s) {
+  bool fullStart = true;
+  for (;;) {
+    try {
+      if (fullStart) {
+        s.data.frequencyCategories = 6;
+        // Step 2: row 25 carries no function-key legend of its own.
+        chooseColours(s);
+      }
+      fromStepFour(s);
+    } catch (const RestartProgram& restart) {
+      fullStart = restart.from == RestartProgram::From::startProgram;
+    } catch (const KovError& error) {
+      // An error no routine handled on its way up: the handler decides.
+      try {
+        s.recovery.handle(error);
+        fullStart = false;  // a continuation with nowhere else to go
+      } catch (const RestartProgram& restart) {
+        fullStart = restart.from == RestartProgram::From::startProgram;
+      }
+    }
+  }
+}
+
+}  // namespace kov

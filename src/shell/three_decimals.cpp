@@ -1,0 +1,16 @@
+#include "shell/three_decimals.h"
+
+#include <cmath>
+
+namespace kov {
+
+float toThreeDecimals(float value) {
+  // Each step is stored in a float so no wider intermediate sneaks in.
+  float scaled = value * 1000.0f;
+  float nudged = scaled + 0.0005f;
+  float whole = std::floor(nudged);
+  float result = whole / 1000.0f;
+  return result;
+}
+
+}  // namespace kov

@@ -1,0 +1,179 @@
+#include "platform/picture_output.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sixel.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace kov {
+namespace {
+
+// The axes, ticks, a few points and a polygon, as the plots draw them.
+class PictureOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen.enterGraphics();
+    screen.setColours(8, 0);
+    screen.moveTo(100, 150);
+    screen.lineTo(295, 150, 1, 0);
+    screen.moveTo(100, 30);
+    screen.lineTo(100, 150, 1, 0);
+    for (int x = 100; x <= 295; x += 13) {
+      screen.moveTo(x, 148);
+      screen.lineTo(x, 152, 1, 0);
+    }
+    screen.plotPoint(201, 61, 2, 0);  // a lone point
+    screen.moveTo(120, 150);
+    screen.lineTo(160, 90, 2, 0);     // one side of a polygon
+    text.fill({});
+    for (auto& row : text) row.fill(' ');
+  }
+  GraphicsScreen screen;
+  GraphicsTextLayer text;
+};
+
+std::filesystem::path tempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kov-png-XXXXXX").string();
+  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+  return pattern;
+}
+
+TEST_F(PictureOutputTest, PngRoundTripKeepsSizeAndShownColours) {
+  const auto dir = tempDir();
+  const std::string path = (dir / "KOV0001.PNG").string();
+  writePng(screen, path, 0);
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+  EXPECT_EQ(image.width, 320u);
+  EXPECT_EQ(image.height, 200u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &rgb[(y * 320 + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(0, 0), cgaColour(8));      // background dark grey
+  EXPECT_EQ(at(200, 150), cgaColour(10)); // axis: light green
+  EXPECT_EQ(at(201, 61), cgaColour(12));  // point: light red
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(PictureOutputTest, PngFailureRaisesTheDiskError) {
+  const auto dir = tempDir();
+  try {
+    writePng(screen, (dir / "missing" / "KOV0001.PNG").string(), 42);
+    ADD_FAILURE() << "no error raised";
+  } catch (const KovError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::fileNotFound);
+    EXPECT_EQ(e.failingPlace(), 42);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(PictureOutputTest, SixelIsOneDeviceControlStringOfTheAskedSize) {
+  const std::string sixel = encodeSixel(screen, 640, 400);
+  ASSERT_GT(sixel.size(), 10u);
+  EXPECT_EQ(sixel.substr(0, 2), "\x1bP");
+  EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
+  EXPECT_NE(sixel.find("\"1;1;640;400"), std::string::npos);
+  // Decoded again, each pixel shows the colour of the pixel it was scaled
+  // from (640x400: every picture pixel became 2x2).
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int width = 0, height = 0, colours = 0;
+  std::string bytes = sixel;
+  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), &pixels, &width,
+                                               &height, &palette, &colours, nullptr)));
+  ASSERT_EQ(width, 640);
+  ASSERT_EQ(height, 400);
+  auto shown = [&](int x, int y) {
+    const unsigned char* p = palette + pixels[y * width + x] * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  // sixel carries colours in percent, so compare to within rounding.
+  auto near = [](Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+  };
+  EXPECT_TRUE(near(shown(0, 0), cgaColour(8)));
+  EXPECT_TRUE(near(shown(401, 301), cgaColour(10)));  // the X axis at (200, 150)
+  EXPECT_TRUE(near(shown(402, 122), cgaColour(12)));  // the lone point (201, 61)
+  EXPECT_TRUE(near(shown(404, 122), cgaColour(8)));
+  free(pixels);
+  free(palette);
+}
+
+TEST_F(PictureOutputTest, KittyPictureIsChunkedBase64Png) {
+  const std::string kitty = encodeKitty(screen, 80, 25);
+  // First the old picture goes, then the new one in chunks.
+  ASSERT_EQ(kitty.rfind("\x1b_Ga=d", 0), 0u);
+  std::vector<std::string> chunks;
+  for (size_t at = kitty.find("\x1b_G", 1); at != std::string::npos; at = kitty.find("\x1b_G", at + 1)) {
+    const size_t end = kitty.find("\x1b\\", at);
+    ASSERT_NE(end, std::string::npos);
+    chunks.push_back(kitty.substr(at + 3, end - at - 3));
+  }
+  ASSERT_GE(chunks.size(), 1u);
+  EXPECT_EQ(chunks.front().rfind("a=T,f=100,", 0), 0u);
+  EXPECT_NE(chunks.front().find("c=80,r=25"), std::string::npos);
+  std::string payload;
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    const std::string& c = chunks[i];
+    const size_t semi = c.find(';');
+    ASSERT_NE(semi, std::string::npos);
+    const bool last = i + 1 == chunks.size();
+    EXPECT_NE(c.substr(0, semi).find(last ? "m=0" : "m=1"), std::string::npos) << i;
+    EXPECT_LE(c.size() - semi - 1, 4096u);
+    payload += c.substr(semi + 1);
+  }
+  // "iVBORw0KGgo" is the PNG signature in base64.
+  EXPECT_EQ(payload.rfind("iVBORw0KGgo", 0), 0u);
+  EXPECT_EQ(payload.size() % 4, 0u);
+  EXPECT_EQ(kittyQuery().rfind("\x1b_G", 0), 0u);
+  EXPECT_NE(kittyQuery().find("a=q"), std::string::npos);
+}
+
+TEST_F(PictureOutputTest, CellsKeepLinesPointsAndText) {
+  text[4][0] = 'V';
+  text[4][1] = 'a';
+  const CellPicture cells = renderCells(screen, text);
+  // The X axis (pixel row 150) is in cell row 18, braille dots row 3 (right
+  // of where the polygon side leaves it).
+  for (int col = 32; col < 74; ++col) {
+    SCOPED_TRACE(col);
+    const GlyphCell& c = cells[18][col];
+    EXPECT_EQ(c.ch & 0xC0, 0xC0u);
+    EXPECT_GE(c.ch, 0x2800u);
+    EXPECT_LE(c.ch, 0x28FFu);
+    EXPECT_EQ(c.fg, 10);
+    EXPECT_EQ(c.bg, 8);
+  }
+  // The Y axis (pixel column 100) is the left dot column of cell column 25.
+  for (int row = 4; row < 18; ++row) EXPECT_EQ(cells[row][25].ch, U'\u2847') << row;
+  // A lone point shows as one dot in its own colour.
+  // Pixel (201, 61): left dot column, third dot row of cell (7, 50).
+  EXPECT_EQ(cells[7][50].ch, U'\u2804');
+  EXPECT_EQ(cells[7][50].fg, 12);
+  // The polygon side passes through cells between its ends.
+  EXPECT_NE(cells[15][35].ch, U' ');
+  EXPECT_EQ(cells[15][35].fg, 12);
+  // Empty cells are blanks on the background.
+  EXPECT_EQ(cells[0][0], (GlyphCell{U' ', 8, 8}));
+  // Text-layer characters: the character, then a blank, in colour 3.
+  EXPECT_EQ(cells[4][0], (GlyphCell{U'V', 14, 8}));
+  EXPECT_EQ(cells[4][1], (GlyphCell{U' ', 14, 8}));
+  EXPECT_EQ(cells[4][2], (GlyphCell{U'a', 14, 8}));
+}
+
+}  // namespace
+}  // namespace kov
