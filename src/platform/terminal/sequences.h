@@ -31,17 +31,12 @@ inline constexpr std::string_view ESU = "\x1b[?2026l";
 
 // --- editing ---
 inline constexpr std::string_view SGR0 = "\x1b[0m";  // all attributes off
-inline constexpr std::string_view ED2 = "\x1b[2J";   // erase the whole screen
 
 // --- queries; answers come back through the key decoder's replies ---
+// (The picture's own sequences, the sixel DCS and the kitty APC strings with
+// the kitty query, are composed by platform/picture_output.cpp.)
 // DA1: primary device attributes; a 4 among the answer's parameters means sixel.
 inline constexpr std::string_view DA1 = "\x1b[c";
-// Kitty graphics query for image id 31: a kitty-protocol terminal answers
-// "_Gi=31;OK"; others ignore the APC string. Sent before DA1, so the DA1
-// answer marks the point after which no kitty answer will come.
-inline constexpr std::string_view kittyGraphicsQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-// XTWINOPS 14 t: the text area's size in pixels ("CSI 4;height;width t").
-inline constexpr std::string_view reportAreaPixels = "\x1b[14t";
 // XTWINOPS 16 t: one cell's size in pixels ("CSI 6;height;width t").
 inline constexpr std::string_view reportCellPixels = "\x1b[16t";
 

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/terminal/picture_adapter.h"
+#include "platform/picture_output.h"
 #include "platform/terminal/sequences.h"
 #include "platform/terminal/signal_relay.h"
 
@@ -90,7 +90,7 @@ void TerminalMachine::start() {
   // that prints the APC string instead of ignoring it has it painted over
   // by the first frame.
   std::string queries;
-  queries += seq::kittyGraphicsQuery;
+  queries += kittyQuery();
   queries += seq::reportCellPixels;
   queries += seq::DA1;
   send(queries);
@@ -116,7 +116,7 @@ void TerminalMachine::enterTerminal() {
   send(renderer_.start());
   terminal_.push([this] {
     std::string out;
-    if (kittyPlaced_) out += picture::kittyRemove();
+    if (kittyPlaced_) out += kittyDelete();
     kittyPlaced_ = false;
     out += renderer_.stop();
     send(out);
@@ -177,7 +177,7 @@ void TerminalMachine::showText(const TextFrame& frame) {
   std::string out;
   if (pictureShown_) {
     pictureShown_ = false;
-    if (kittyPlaced_) out += picture::kittyRemove();
+    if (kittyPlaced_) out += kittyDelete();
     kittyPlaced_ = false;
   }
   out += renderer_.frame(frame);
@@ -210,15 +210,14 @@ void TerminalMachine::sendPicture() {
         pump(kAnswerWaitMs - millisecondsSince(begin));
     }
     mode_ = probe_.decide(options_.graphics);
-    if (!picture::pixelsAvailable()) mode_ = GraphicsMode::cells;
   }
   const GraphicsScreen& screen = *lastPicture_;
   const uint8_t background = static_cast<uint8_t>(screen.background() & 15);
   std::string out;
-  if (kittyPlaced_) out += picture::kittyRemove();
+  if (kittyPlaced_) out += kittyDelete();
   kittyPlaced_ = false;
   if (*mode_ == GraphicsMode::cells || renderer_.tooSmall()) {
-    out += renderer_.cells(picture::inCells(screen, lastTextLayer_), background);
+    out += renderer_.cells(renderCells(screen, lastTextLayer_), background);
     send(out);
     pictureSent_ = true;
     return;
@@ -235,7 +234,6 @@ void TerminalMachine::sendPicture() {
   seq::CUP(out, 1, 1);
   int rows = renderer_.shownRows();
   if (*mode_ == GraphicsMode::sixel) {
-    probe_.cellSize();
     int cellW = 8, cellH = 16;  // the PC's text cell when the terminal does not say
     if (pixelWidth_ > 0 && pixelHeight_ > 0) {
       cellW = pixelWidth_ / kTextColumns;
@@ -247,9 +245,9 @@ void TerminalMachine::sendPicture() {
     // A sixel image that reaches the last row scrolls the screen; it stops
     // one row short unless the terminal has rows to spare.
     if (rows >= renderer_.options().rows) rows -= 1;
-    out += picture::sixel(screen, cellW * kTextColumns, cellH * rows);
+    out += encodeSixel(screen, cellW * kTextColumns, cellH * rows);
   } else {
-    out += picture::kitty(screen, kTextColumns, rows);
+    out += encodeKitty(screen, kTextColumns, rows);
     kittyPlaced_ = true;
   }
   out += seq::ESU;
