@@ -3,6 +3,7 @@
 #include "platform/terminal/terminal_machine.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -48,7 +49,11 @@ class TerminalMachineTest : public ::testing::Test {
     ioctl(master_, TIOCSWINSZ, &ws);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     tcgetattr(slave_, &before_);
+    makeMachine(GraphicsMode::automatic);
+  }
+  void makeMachine(GraphicsMode mode) {
     TerminalOptions options;
+    options.graphics = mode;
     options.inputFd = options.outputFd = slave_;
     options.trueColour = false;
     options.noColour = false;
@@ -153,6 +158,70 @@ TEST_F(TerminalMachineTest, WaitForTickKeepsKeysQueued) {
   EXPECT_NE(machine_->clock().seconds(), before);
   EXPECT_EQ(machine_->keyboard().poll(), Key::character('q'));
   machine_->stop();
+}
+
+TEST_F(TerminalMachineTest, PicturesInEachModeThenTheTextScreenWhole) {
+  struct Case {
+    GraphicsMode mode;
+    const char* mark;  // what the picture's bytes begin with; cells: none
+  };
+  for (Case c : {Case{GraphicsMode::sixel, "\x1bP"}, Case{GraphicsMode::kitty, "\x1b_G"},
+                 Case{GraphicsMode::cells, nullptr}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    makeMachine(c.mode);
+    machine_->start();
+    type("\x1b[?62;22c");
+    TextFrame f;
+    f.cells[0][0].ch = 'A';
+    machine_->display().showText(f);
+    drain();
+    GraphicsScreen screen;
+    screen.enterGraphics();
+    screen.lineTo(300, 150, 3, 0);
+    GraphicsTextLayer text{};
+    machine_->display().showGraphics(screen, text);
+    std::string picture = drain();
+    if (c.mark) {
+      EXPECT_NE(picture.find(c.mark), std::string::npos);
+    } else {
+      int dots = 0;  // the line drawn in braille cells
+      for (int r = 0; r < 25; ++r)
+        for (int col = 0; col < 80; ++col) dots += vt_.ch(r, col) > 0x2800 && vt_.ch(r, col) <= 0x28FF;
+      EXPECT_GT(dots, 20);
+    }
+    machine_->display().showGraphics(screen, text);
+    EXPECT_EQ(drain(), "") << "the same picture is not sent again";
+    machine_->display().showText(f);
+    std::string back = drain();
+    EXPECT_EQ(vt_.ch(0, 0), U'A');
+    if (c.mode == GraphicsMode::kitty) {
+      EXPECT_NE(back.find("\x1b_Ga=d"), std::string::npos);
+    }
+    if (c.mode != GraphicsMode::cells) {
+      EXPECT_GT(back.size(), 2000u) << "the cells under the image are all sent";
+    }
+    machine_->stop();
+    drain();
+  }
+}
+
+// A crash still gives the terminal back: the handler writes the reset and
+// restores the modes, then the process dies of the signal as it would have.
+TEST_F(TerminalMachineTest, CrashSignalRestoresTheTerminal) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child uses this pty
+  EXPECT_EXIT(
+      {
+        machine_->start();
+        raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  termios after{};
+  tcgetattr(slave_, &after);
+  EXPECT_EQ(after.c_lflag, before_.c_lflag);
+  EXPECT_EQ(after.c_iflag, before_.c_iflag);
+  drain();
+  EXPECT_FALSE(vt_.altScreen());
+  EXPECT_TRUE(vt_.cursorVisible());
 }
 
 TEST(GraphicsModeTest, NamesOnTheCommandLine) {
