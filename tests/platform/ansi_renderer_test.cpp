@@ -247,6 +247,44 @@ TEST(AnsiRendererTest, CellPictureIsShownAndDiffed) {
   EXPECT_LT(diff.size(), 60u);
 }
 
+// A listing that scrolls: the terminal scrolls rows 1-24 itself, and row 25
+// and any margin stay where they are.
+TEST(AnsiRendererTest, ScrolledRowsAreScrolledByTheTerminal) {
+  struct Case {
+    int rows, columns;
+    bool row25Used;
+  };
+  for (Case k : {Case{25, 80, true}, Case{24, 80, false}, Case{24, 80, true}, Case{30, 100, true}}) {
+    SCOPED_TRACE(std::to_string(k.columns) + "x" + std::to_string(k.rows) +
+                 (k.row25Used ? " row 25 used" : ""));
+    AnsiRenderer renderer({k.rows, k.columns, false, false});
+    VtermScreen vt(k.rows, k.columns);
+    TextFrame f;
+    f.border = 2;
+    auto listingLine = [](int n) {
+      return std::to_string(n) + "   " + std::to_string(n * 37 % 101) + ".25   " +
+             std::to_string(n * 13 % 7) + ".5  subject";
+    };
+    for (int r = 1; r <= 24; ++r) put(f, r, 1, listingLine(r), 15, 0);
+    if (k.row25Used) put(f, 25, 1, "status line", 0, 7);
+    vt.feed(renderer.frame(f));
+    int first = renderer.firstShownRow();
+    for (int n = 25; n < 28; ++n) {
+      for (int r = 0; r < 23; ++r) f.cells[r] = f.cells[r + 1];
+      f.cells[23].fill(Cell{' ', 15, 0});
+      put(f, 24, 1, listingLine(n), 15, 0);
+      std::string bytes = renderer.frame(f);
+      expectNoRawControls(bytes);
+      vt.feed(bytes);
+      expectShows(vt, f, false, first);
+      EXPECT_LT(bytes.size(), 200u) << "the new row, not all 24";
+    }
+    if (k.rows > 25) {
+      EXPECT_EQ(VtermScreen::index(vt.cell(29, 0).bg), kAnsiOfCga[2]);
+    }
+  }
+}
+
 TEST(AnsiRendererTest, StartAndStopLeaveTheMainScreenAsItWas) {
   AnsiRenderer renderer({25, 80, false, false});
   VtermScreen vt(25, 80);

@@ -248,6 +248,47 @@ int AnsiRenderer::gapCost(int row, int from, int to) const {
   return cost;
 }
 
+// When the screen's rows 1-24 have scrolled (a listing, a report), the
+// terminal scrolls the same rows itself and only the new rows are sent.
+void AnsiRenderer::scrollIfShifted(std::string& out) {
+  if (tooSmall()) return;
+  const int columns = options_.columns;
+  // The terminal rows that show the scrolling rows 1-24 of the screen.
+  const int region = std::min(options_.rows, kTextRows - 1) - (firstRow_ - 1);
+  auto sameRow = [&](int wantedRow, int shownRow) {
+    return std::equal(wanted_.begin() + static_cast<ptrdiff_t>(wantedRow) * columns,
+                      wanted_.begin() + static_cast<ptrdiff_t>(wantedRow + 1) * columns,
+                      screen_.begin() + static_cast<ptrdiff_t>(shownRow) * columns);
+  };
+  auto blankRow = [&](int wantedRow) {
+    for (int c = 0; c < columns; ++c)
+      if (wanted_[static_cast<size_t>(wantedRow) * columns + c].ch != U' ') return false;
+    return true;
+  };
+  int inPlace = 0;
+  for (int r = 0; r < region; ++r) inPlace += sameRow(r, r);
+  int best = 0, bestGain = 0;
+  for (int k = 1; k < region; ++k) {
+    int matched = 0;
+    for (int r = 0; r + k < region; ++r) matched += sameRow(r, r + k) && !blankRow(r);
+    if (matched - inPlace > bestGain) {
+      bestGain = matched - inPlace;
+      best = k;
+    }
+  }
+  if (bestGain < 2) return;  // not worth the three sequences
+  seq::DECSTBM(out, 1, region);
+  seq::CUP(out, region, 1);
+  for (int i = 0; i < best; ++i) out += seq::IND;
+  out += seq::DECSTBM_reset;
+  std::copy(screen_.begin() + static_cast<ptrdiff_t>(best) * columns,
+            screen_.begin() + static_cast<ptrdiff_t>(region) * columns, screen_.begin());
+  // The rows scrolled in are blank in a colour we do not rely on.
+  std::fill(screen_.begin() + static_cast<ptrdiff_t>(region - best) * columns,
+            screen_.begin() + static_cast<ptrdiff_t>(region) * columns, Shown{U'\0', 255, 255});
+  cursorRow_ = cursorColumn_ = -1;
+}
+
 std::string AnsiRenderer::update(const Source& source, int cursorRow, int cursorColumn,
                                  bool cursorVisible, uint8_t border) {
   compose(source, cursorRow, cursorColumn, cursorVisible, border);
@@ -257,6 +298,7 @@ std::string AnsiRenderer::update(const Source& source, int cursorRow, int cursor
     valid_ = true;
   }
   std::string out;
+  scrollIfShifted(out);
   auto changed = [&](int r, int c) {
     size_t i = static_cast<size_t>(r) * columns + c;
     return !(screen_[i] == wanted_[i]);

@@ -65,6 +65,7 @@ class AnsiRenderer {
   void compose(const Source& source, int cursorRow, int cursorColumn, bool cursorVisible,
                uint8_t border);
   Shown shownAs(char32_t ch, uint8_t fg, uint8_t bg) const;
+  void scrollIfShifted(std::string& out);
   void moveTo(std::string& out, int row, int column);
   void setAttributes(std::string& out, const Shown& cell);
   void put(std::string& out, int row, int column, const Shown& cell);

@@ -31,6 +31,12 @@ inline constexpr std::string_view ESU = "\x1b[?2026l";
 
 // --- editing ---
 inline constexpr std::string_view SGR0 = "\x1b[0m";  // all attributes off
+// IND: cursor down one row; at the bottom of the scrolling region the region
+// scrolls up. Used instead of SU (CSI S), which not every console knows.
+inline constexpr std::string_view IND = "\x1b" "D";
+// DECSTBM without parameters: the scrolling region is the whole screen
+// again (the cursor goes to the top left).
+inline constexpr std::string_view DECSTBM_reset = "\x1b[r";
 
 // --- queries; answers come back through the key decoder's replies ---
 // (The picture's own sequences, the sixel DCS and the kitty APC strings with
@@ -58,6 +64,10 @@ inline void CUF(std::string& out, int n) {
   out += "\x1b[";
   if (n != 1) out += std::to_string(n);
   out += 'C';
+}
+// DECSTBM: the scrolling region, rows top..bottom (1-based).
+inline void DECSTBM(std::string& out, int top, int bottom) {
+  out += "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
 }
 // SGR with the given parameter list ("0;93;44"), e.g. "\x1b[0;93;44m".
 inline void SGR(std::string& out, std::string_view parameters) {
