@@ -302,3 +302,63 @@ TEST(AnsiRendererTest, StartAndStopLeaveTheMainScreenAsItWas) {
 
 }  // namespace
 }  // namespace kov
+
+namespace kov {
+namespace {
+
+// Many frames, each a small random change of the one before (cells, colours,
+// a scroll, the cursor, the border): after every update the terminal shows
+// exactly the frame, whatever shortcuts the diff took.
+TEST(AnsiRendererTest, RandomChangesAlwaysEndInTheFrame) {
+  struct Case {
+    int rows, columns;
+    bool trueColour;
+  };
+  for (Case k : {Case{25, 80, false}, Case{24, 80, true}, Case{27, 90, false}}) {
+    SCOPED_TRACE(std::to_string(k.columns) + "x" + std::to_string(k.rows));
+    AnsiRenderer renderer({k.rows, k.columns, k.trueColour, false});
+    VtermScreen vt(k.rows, k.columns);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    TextFrame f;
+    for (int step = 0; step < 300; ++step) {
+      int kind = static_cast<int>(next(10));
+      if (kind == 0) {
+        for (int r = 0; r < 23; ++r) f.cells[r] = f.cells[r + 1];
+        f.cells[23].fill(Cell{' ', 7, 0});
+      } else if (kind == 1) {
+        f.border = static_cast<uint8_t>(next(16));
+      } else {
+        int count = static_cast<int>(next(kind == 2 ? 400 : 12));
+        int row = static_cast<int>(next(25)), column = static_cast<int>(next(80));
+        uint8_t fg = static_cast<uint8_t>(next(16)), bg = static_cast<uint8_t>(next(16));
+        for (int i = 0; i < count; ++i) {
+          int at = row * 80 + column + i;
+          if (at >= 25 * 80) break;
+          f.cells[at / 80][at % 80] = Cell{static_cast<uint8_t>(next(4) ? 'a' + next(26) : next(256)), fg, bg};
+        }
+      }
+      f.cursorRow = static_cast<int>(next(25)) + 1;
+      f.cursorColumn = static_cast<int>(next(80)) + 1;
+      f.cursorVisible = next(2) == 0;
+      std::string bytes = renderer.frame(f);
+      expectNoRawControls(bytes);
+      vt.feed(bytes);
+      SCOPED_TRACE("step " + std::to_string(step));
+      expectShows(vt, f, k.trueColour, renderer.firstShownRow());
+      if (f.cursorVisible && f.cursorRow >= renderer.firstShownRow() &&
+          f.cursorRow - renderer.firstShownRow() < k.rows) {
+        ASSERT_TRUE(vt.cursorVisible());
+        ASSERT_EQ(vt.cursor().row, f.cursorRow - renderer.firstShownRow());
+        ASSERT_EQ(vt.cursor().col, f.cursorColumn - 1);
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kov

@@ -29,6 +29,7 @@ constexpr int kEventSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIG
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
 struct sigaction gPrevious[64];
 bool gInstalled = false;
+bool gStopIgnored = false;
 
 void wake() {
   int saved = errno;
@@ -76,6 +77,7 @@ void install() {
   sa.sa_handler = onEvent;
   sa.sa_flags = SA_RESTART;
   for (int sig : kEventSignals) sigaction(sig, &sa, &gPrevious[sig]);
+  gStopIgnored = gPrevious[SIGTSTP].sa_handler == SIG_IGN;
   sa.sa_handler = onCrash;
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int sig : kCrashSignals) sigaction(sig, &sa, &gPrevious[sig]);
@@ -91,6 +93,8 @@ void uninstall() {
 }
 
 int wakeDescriptor() { return gPipe[0]; }
+
+bool stopIgnored() { return gStopIgnored; }
 
 Events take() {
   char buffer[64];

@@ -15,6 +15,10 @@ void uninstall();
 // The read end of the self-pipe, readable while an event is waiting.
 int wakeDescriptor();
 
+// Whoever started us had SIGTSTP ignored (no job control): Ctrl+Z does not
+// suspend then, as the shell could never continue us.
+bool stopIgnored();
+
 struct Events {
   int terminate = 0;  // SIGINT, SIGTERM or SIGHUP received (the last one)
   bool resized = false;

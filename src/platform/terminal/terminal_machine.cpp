@@ -365,7 +365,7 @@ void TerminalMachine::waitForTick() {
 // --- suspend and signals ---
 
 void TerminalMachine::suspend() {
-  if (!started_ || stopping_) return;
+  if (!started_ || stopping_ || signal_relay::stopIgnored()) return;
   terminal_.unwind();
   // Stop the way the shell expects, with the default action, the whole job.
   struct sigaction ours, dfl;
