@@ -1,9 +1,189 @@
 #include "analysis/correlation.h"
 
+#include <string>
+
+#include "analysis/multiple_regression.h"
+#include "analysis/program_header.h"
+#include "dataset/print_question.h"
 #include "dataset/session.h"
+#include "shell/answers.h"
+#include "shell/checked_arithmetic.h"
+#include "shell/failing_places.h"
+#include "shell/print.h"
+#include "shell/report_channel.h"
 
 namespace kov {
+namespace {
 
-void correlationProgram(Session&) {}
+namespace at {
+constexpr int sumValue = places::correlation + 1;
+constexpr int crossProduct = places::correlation + 2;
+constexpr int sumCrossProduct = places::correlation + 3;
+constexpr int sumsProduct = places::correlation + 10;
+constexpr int sumsProductOverN = places::correlation + 11;
+constexpr int covarianceDifference = places::correlation + 12;
+constexpr int covariance = places::correlation + 13;
+constexpr int mean = places::correlation + 20;
+constexpr int standardDeviation = places::correlation + 21;
+constexpr int deviationProduct = places::correlation + 30;
+constexpr int correlation = places::correlation + 31;
+constexpr int reportLine = places::correlation + 40;
+constexpr int printerCopy = places::correlation + 41;
+}  // namespace at
+
+bool isAnswer(const std::string& answer, char upper) {
+  return answer.size() == 1 && (answer[0] == upper || answer[0] == upper - 'A' + 'a');
+}
+
+
+void writeCorrelationReport(OutputDevice& out, const Session& s, CorrelationReportMode mode, const WorkMatrix& w) {
+  const DataSet& d = s.data;
+  const CorrelationResults& r = s.correlation;
+  const int nv = variablesIn(d);
+  auto line = [&out] { return Print(out, at::reportLine); };
+  line().end();
+  line().end();
+  if (mode == CorrelationReportMode::full) {
+    line().text("MULTIPLE CORRELATION  ").end();
+    line().end();
+  }
+  line().text("Number of Subjects =").number(d.subjectCount).end();
+  line().end();
+  line().text("VARIABLE               MEAN         S.D.").end();
+  line().text(std::string(44, '-')).end();
+  for (int j = 1; j <= nv; ++j) {
+    line()
+        .number(static_cast<float>(j))
+        .raw(" ")
+        .raw(fittedName(d.variableNames[j], 12))
+        .picture("########.###", {PictureValue{r.means[j]}, PictureValue{r.standardDeviations[j]}})
+        .end();
+  }
+  if (mode != CorrelationReportMode::full) return;
+  line().end();
+  line().text("CORRELATION MATRIX").end();
+  line().end();
+  for (int g = 1; g <= nv; ++g)
+    for (int i = g + 1; i <= nv; ++i)
+      line()
+          .text("CELL ")
+          .number(static_cast<float>(g))
+          .text(",")
+          .number(static_cast<float>(i))
+          .text(" = ")
+          .picture("#.###", w[i][g])
+          .end();
+}
+
+// The printer question of this report stands directly under it, with no
+// empty line before it.
+PrintAnswer askPrintOutputUnderReport(Session& s) {
+  s.console.write("Do you want to print the output? Y/N? :");
+  std::string answer = readKeyWithDefault(s.console, "N");
+  if (isAnswer(answer, 'Q')) return PrintAnswer::quit;
+  if (isAnswer(answer, 'Y')) {
+    s.printerCopy = true;
+    return PrintAnswer::print;
+  }
+  return PrintAnswer::noPrint;
+}
+
+}  // namespace
+
+void computeCorrelations(const DataSet& d, CorrelationReportMode mode, WorkMatrix& w, CorrelationResults& r) {
+  const int nv = variablesIn(d);
+  const int subjects = subjectsIn(d);
+  const float n = d.subjectCount;
+  std::array<float, DataSet::kMaxVariables + 1> sums{};
+  for (int i = 1; i <= nv; ++i)
+    for (int j = 1; j <= nv; ++j) w[i][j] = 0;
+
+  // One pass: running sums of the values and of every cross product, the
+  // full square rather than one triangle.
+  for (int s = 1; s <= subjects; ++s)
+    for (int j = 1; j <= nv; ++j) {
+      sums[j] = checkedAdd(sums[j], d.values[j][s], at::sumValue);
+      for (int i = 1; i <= nv; ++i)
+        w[i][j] = checkedAdd(w[i][j], checkedMultiply(d.values[i][s], d.values[j][s], at::crossProduct),
+                             at::sumCrossProduct);
+    }
+
+  // Covariances from the raw moments, divisor N: (Sxy - Sx*Sy/N) / N.
+  for (int j = 1; j <= nv; ++j)
+    for (int i = 1; i <= nv; ++i) {
+      float correction = checkedDivide(checkedMultiply(sums[i], sums[j], at::sumsProduct), n, at::sumsProductOverN);
+      w[i][j] = checkedDivide(checkedSubtract(w[i][j], correction, at::covarianceDifference), n, at::covariance);
+    }
+
+  for (int j = 1; j <= nv; ++j) {
+    r.means[j] = checkedDivide(sums[j], n, at::mean);
+    r.standardDeviations[j] = checkedSqrt(w[j][j], at::standardDeviation);
+  }
+
+  // Both triangles are divided by the same product, so the matrix stays
+  // exactly symmetric.
+  for (int j = 1; j <= nv; ++j)
+    for (int i = 1; i <= nv; ++i)
+      w[i][j] = checkedDivide(
+          w[i][j], checkedMultiply(r.standardDeviations[j], r.standardDeviations[i], at::deviationProduct),
+          at::correlation);
+
+  if (mode == CorrelationReportMode::full)
+    for (int g = 1; g <= nv; ++g)
+      for (int i = 1; i <= nv; ++i) r.correlations[i][g] = w[i][g];
+}
+
+ReportEnd runCorrelationReport(Session& s, CorrelationReportMode mode, WorkMatrix& w) {
+  s.console.lineEnd();
+  computeCorrelations(s.data, mode, w, s.correlation);
+  ReportChannel channel(s.console, s.machine.printer());
+  channel.openScreen();
+  writeCorrelationReport(channel.device(), s, mode, w);
+  for (;;) {
+    channel.close();
+    if (s.printerCopy) break;
+    PrintAnswer answer = askPrintOutputUnderReport(s);
+    if (answer == PrintAnswer::quit) return ReportEnd::userLeft;
+    if (answer != PrintAnswer::print) break;
+    // The same text again, nothing recomputed.
+    channel.openPrinter(at::printerCopy);
+    writeCorrelationReport(channel.device(), s, mode, w);
+  }
+  s.printerCopy = false;
+  return ReportEnd::finished;
+}
+
+void correlationProgram(Session& s) {
+  Console& con = s.console;
+  const ColourTable& c = s.colours;
+  drawProgramHeader(s, std::string(27, ' ') + "CORRELATION PROGRAM");
+  con.lineEnd();
+  con.setColours(c[8], c[6]);
+  Print(con).text("This program computes  means, standard deviations, correlations,").end();
+  Print(con).text("and multiple regression. Multiple regression (Mult-R) is an option. ").end();
+  con.lineEnd();
+  con.write("Have you loaded your data file? Y/N?:");
+  std::string answer = readKeyWithDefault(con, "Y");
+  if (isAnswer(answer, 'N') || isAnswer(answer, 'Q')) return;
+
+  con.lineEnd();
+  showComputingLabel(s);
+  con.setColours(c[2], c[6]);
+  // Kept for this visit: the regression inverts part of it in place.
+  WorkMatrix work{};
+  if (runCorrelationReport(s, CorrelationReportMode::full, work) == ReportEnd::userLeft) return;
+
+  con.lineEnd();
+  con.write("Do you want to compute Mult-R? Y/N? :");
+  answer = readKeyWithDefault(con, "N");
+  if (isAnswer(answer, 'Y')) {
+    multipleRegression(s, work);
+    return;
+  }
+  if (isAnswer(answer, 'Q')) return;
+  con.lineEnd();
+  Print(con).text("To return to the main menu, PRESS RETURN. ").end();
+  readKeyWithDefault(con, "");
+}
 
 }  // namespace kov

@@ -1,6 +1,33 @@
 #pragma once
-// Main-menu choice 2: means, standard deviations and the correlation matrix, then on request the multiple regression.
+// Main-menu choice 2: means, standard deviations and the correlation matrix
+// of every variable, then on request the multiple regression. The same
+// computation and report, without the matrix, serve the dependent t-test.
+#include <array>
+
+#include "dataset/data_set.h"
+
 namespace kov {
 struct Session;
+struct CorrelationResults;
+
+// Rows and columns 1..10 are used. It holds in turn the sums of cross
+// products, the covariances and the correlations; the multiple regression
+// then inverts its predictors' part in place.
+using WorkMatrix = std::array<std::array<float, DataSet::kMaxVariables + 1>, DataSet::kMaxVariables + 1>;
+
+enum class CorrelationReportMode { full, descriptiveOnly };
+enum class ReportEnd { finished, userLeft };  // userLeft: Q at the printer question
+
 void correlationProgram(Session& session);
+
+// Computes, writes the report to the screen, offers the printer copy.
+ReportEnd runCorrelationReport(Session& session, CorrelationReportMode mode, WorkMatrix& work);
+
+// The computation alone, in single precision and in the order the report has
+// always used (raw moments in one pass, divisor N). Updates means and
+// standard deviations of variables 1..NV; only `full` copies the matrix into
+// results.correlations. Raises 11, 5 or 6 through the checked helpers.
+void computeCorrelations(const DataSet& data, CorrelationReportMode mode, WorkMatrix& work,
+                         CorrelationResults& results);
+
 }  // namespace kov

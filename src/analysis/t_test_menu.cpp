@@ -1,9 +1,46 @@
 #include "analysis/t_test_menu.h"
 
+#include <string>
+
+#include "analysis/dependent_t_test.h"
+#include "analysis/independent_t_test.h"
+#include "analysis/program_header.h"
 #include "dataset/session.h"
+#include "shell/answers.h"
 
 namespace kov {
 
-void tTestMenu(Session&) {}
+void tTestMenu(Session& s) {
+  Console& con = s.console;
+  const ColourTable& c = s.colours;
+  for (;;) {
+    drawProgramHeader(s, std::string(29, ' ') + "T-TEST ROUTINE");
+    con.setColours(c[5], c[6]);
+    con.lineEnd();
+    con.locate(std::nullopt, 20);
+    con.write("Do you want to compute: ");
+    con.lineEnd();
+    con.locate(std::nullopt, 20);
+    con.write("   1. Independent means t-test.");
+    con.lineEnd();
+    con.locate(std::nullopt, 20);
+    con.write("   2. Dependent means t-test.");
+    con.lineEnd();
+    con.lineEnd();
+    con.locate(std::nullopt, 15);
+    con.write("Enter number of your choice, and press return");
+    con.lineEnd();
+    con.locate(std::nullopt, 15);
+    con.write("or press Return to return to the main menu. ");
+    std::string answer = readKeyWithDefault(con, "");
+    if (answer.empty()) return;
+    // Q and every other key are worth 0 here and just redraw the menu.
+    switch (wholeNumber(numberFromText(answer))) {
+      case 1: independentTTest(s); break;
+      case 2: dependentTTest(s); break;
+      default: break;
+    }
+  }
+}
 
 }  // namespace kov

@@ -1,5 +1,6 @@
 #pragma once
-// Main-menu choice 4: the T-test menu, with the independent and dependent means t-tests.
+// Main-menu choice 4: the T-test menu, with the independent and dependent
+// means t-tests. Only Return alone leaves it.
 namespace kov {
 struct Session;
 void tTestMenu(Session& session);

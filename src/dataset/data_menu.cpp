@@ -1,9 +1,72 @@
 #include "dataset/data_menu.h"
 
+#include <string>
+
+#include "dataset/editor.h"
+#include "dataset/help_viewer.h"
+#include "dataset/listing.h"
+#include "dataset/loader.h"
+#include "dataset/raw_entry.h"
+#include "dataset/saver.h"
 #include "dataset/session.h"
+#include "shell/answers.h"
 
 namespace kov {
+namespace {
 
-void dataMenu(Session&) {}
+void drawMenu(Session& s) {
+  Console& con = s.console;
+  const ColourTable& c = s.colours;
+  con.clearScreen();
+  con.setColours(c[2], c[3]);
+  // Three full rows; each 80th character moves the cursor to the next row.
+  con.write(std::string(80, '-'));
+  con.write(std::string(25, ' ') + "Data Handling and File Loading" + std::string(25, ' '));
+  con.write(std::string(80, '-'));
+  con.setColours(c[5], c[6]);
+
+  con.lineEnd();
+  static const char* const lines[] = {
+      "Do you want to-",
+      "   1. Load data from disk file",
+      "   2. Enter data header information and raw data",
+      "   3. List data in memory",
+      "   4. Edit data or change defaults",
+      "   5. Save data on disk file",
+      "   6. Help",
+  };
+  for (const char* line : lines) {
+    con.locate(std::nullopt, 20);
+    con.write(line);
+    con.lineEnd();
+  }
+  con.lineEnd();
+  con.locate(std::nullopt, 15);
+  con.write("Enter number of your choice, and press return");
+  con.lineEnd();
+  con.locate(std::nullopt, 15);
+  con.write("or press return to go to main menu. :");
+}
+
+}  // namespace
+
+void dataMenu(Session& s) {
+  for (;;) {
+    drawMenu(s);
+    std::string answer = readKeyWithDefault(s.console, "");
+    // Only Return alone leaves; Q and q are keys like any other here.
+    if (answer.empty()) return;
+    s.console.lineEnd();
+    switch (wholeNumber(numberFromText(answer))) {
+      case 1: loadDataFile(s, LoadMode::withHeader); break;
+      case 2: enterRawData(s); break;
+      case 3: listData(s); break;
+      case 4: editData(s); break;
+      case 5: saveDataFile(s); break;
+      case 6: showHelp(s); break;
+      default: break;
+    }
+  }
+}
 
 }  // namespace kov

@@ -1,9 +1,114 @@
 #include "dataset/help_viewer.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "dataset/session.h"
+#include "shell/answers.h"
+#include "shell/failing_places.h"
 
 namespace kov {
+namespace {
 
-void showHelp(Session&) {}
+constexpr int kOpenHelpFile = places::showHelp + 1;
+constexpr int kReadHelpFile = places::showHelp + 2;
+constexpr int kLinesPerPage = 22;
+constexpr uint8_t kEndOfFile = 26;
+
+// Carries out one disk operation; after a failure the error recovery has
+// its say (a drive not ready: the message, then the same operation again;
+// anything else: the untrapped-error report and the rerun, thrown from it).
+template <class Operation>
+auto retrying(Session& s, Operation operation) {
+  for (;;) {
+    try {
+      return operation();
+    } catch (const KovError& error) {
+      s.recovery.handle(error);
+    }
+  }
+}
+
+class HelpFile {
+ public:
+  HelpFile(Session& s, std::unique_ptr<InputFile> file) : s_(s), file_(std::move(file)) {}
+
+  // No byte left, or the next one is the end-of-file mark.
+  bool atEnd() {
+    std::optional<uint8_t> next = retrying(s_, [&] { return file_->peekByte(kReadHelpFile); });
+    return !next || *next == kEndOfFile;
+  }
+
+  // The characters up to the carriage return; a line feed right after it
+  // goes with it.
+  std::string readLine() {
+    std::string line;
+    while (!atEnd()) {
+      uint8_t c = *retrying(s_, [&] { return file_->readByte(kReadHelpFile); });
+      if (c == 13) {
+        std::optional<uint8_t> next = retrying(s_, [&] { return file_->peekByte(kReadHelpFile); });
+        if (next && *next == 10) retrying(s_, [&] { return file_->readByte(kReadHelpFile); });
+        break;
+      }
+      line += static_cast<char>(c);
+    }
+    return line;
+  }
+
+ private:
+  Session& s_;
+  std::unique_ptr<InputFile> file_;
+};
+
+void showLine(Console& con, const std::string& line) {
+  for (char c : line) {
+    // A line feed alone moves on a row, so a help file written with bare
+    // line feeds still reads line by line.
+    if (c == 10) {
+      con.lineEnd();
+    } else {
+      con.putChar(static_cast<uint8_t>(c));
+    }
+  }
+  con.lineEnd();
+}
+
+// Pages the file: true once its last line is shown, false when the user
+// leaves at a page prompt.
+bool showPages(Session& s, HelpFile& help) {
+  Console& con = s.console;
+  con.clearScreen();
+  if (help.atEnd()) return true;
+  for (;;) {
+    for (int i = 0; i < kLinesPerPage; ++i) {
+      showLine(con, help.readLine());
+      if (help.atEnd()) return true;
+    }
+    con.lineEnd();
+    std::string answer = promptedText(con, "Press RETURN to continue. ");
+    if (answer == "Q" || answer == "q") return false;
+    con.clearScreen();
+  }
+}
+
+void pageThrough(Session& s, HelpFile& help) {
+  if (!showPages(s, help)) return;
+  s.console.locate(24, std::nullopt);
+  promptedText(s.console, "Press RETURN to continue. ");
+}
+
+}  // namespace
+
+void showHelp(Session& s) {
+  Console& con = s.console;
+  con.setColours(s.colours[2], s.colours[3]);
+  {
+    HelpFile help(s, retrying(s, [&] { return s.machine.disk().openForReading("KOV.HLP", kOpenHelpFile); }));
+    pageThrough(s, help);
+  }  // the file is closed here
+  con.setColours(std::nullopt, s.colours[6]);
+  con.clearScreen();
+}
 
 }  // namespace kov

@@ -1,9 +1,118 @@
 #include "dataset/loader.h"
 
+#include <memory>
+
+#include "dataset/data_file_reader.h"
 #include "dataset/session.h"
+#include "platform/errors.h"
+#include "shell/answers.h"
+#include "shell/directory_listing.h"
+#include "shell/failing_places.h"
+#include "shell/pause.h"
+#include "shell/print.h"
 
 namespace kov {
+namespace {
 
-void loadDataFile(Session&, LoadMode) {}
+namespace place {
+constexpr int directory = places::loadDataFile + 4;
+constexpr int open = places::loadOpenDataFile;
+constexpr int header = places::loadDataFile + 20;
+constexpr int headerFits = places::loadDataFile + 21;
+constexpr int names = places::loadDataFile + 30;
+constexpr int values = places::loadDataFile + 40;
+}  // namespace place
+
+// The data file as the reader sees it: a byte operation that fails (a drive
+// not ready) goes to the handler and is carried out again, byte by byte, so
+// nothing of the file is lost by the retry.
+class RecoveringInput : public InputFile {
+ public:
+  RecoveringInput(InputFile& file, ErrorRecovery& recovery) : file_(file), recovery_(recovery) {}
+  std::optional<uint8_t> peekByte(int p) override {
+    return attempt(recovery_, [&] { return file_.peekByte(p); });
+  }
+  std::optional<uint8_t> readByte(int p) override {
+    return attempt(recovery_, [&] { return file_.readByte(p); });
+  }
+
+ private:
+  InputFile& file_;
+  ErrorRecovery& recovery_;
+};
+
+// Steps 2 to 10 once: returns at "Q" or when the file is read.
+void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
+  Console& con = s.console;
+  DataSet& d = s.data;
+  const ColourTable& c = s.colours;
+  for (;;) {
+    d.fileName.clear();
+    d.fileName = promptedText(con, "Input data file name (press RETURN for directory). ");
+    if (d.fileName == "Q" || d.fileName == "q") return;
+    if (!d.fileName.empty()) break;
+    Print(con).text(" Directory of logged drive: ").end();
+    attempt(s.recovery, [&] { listDirectory(con, s.machine.disk(), place::directory); });
+  }
+
+  file = attempt(s.recovery, [&] { return s.machine.disk().openForReading(d.fileName, place::open); });
+  RecoveringInput input(*file, s.recovery);
+  DataFileReader reader(input);
+
+  int variables = variablesIn(d);
+  int subjects = subjectsIn(d);
+  if (mode == LoadMode::withHeader) {
+    Print(con).end();
+    con.setColours(c[6], c[7]);
+    con.locate(std::nullopt, 30);
+    Print(con).raw("  READING  ").end();
+    con.setColours(c[5], c[6]);
+
+    DataFileHeader h = parseHeader(reader.readTextItem(place::header));
+    // A header that asks for more than the table holds (or a negative
+    // count) is a file that does not match: nothing of it is stored.
+    if (!h.fitsTable()) raise(ErrorCode::inputPastEnd, place::headerFits);
+    d.variableCount = h.variableCount;
+    d.subjectCount = h.subjectCount;
+    d.groupCount = h.groupCount;
+    for (int g = 1; g <= h.sizesGiven; ++g) d.groupSizes[g] = h.groupSizes[g];
+    variables = variablesIn(d);
+    subjects = subjectsIn(d);
+    for (int v = 1; v <= variables; ++v) d.variableNames[v] = reader.readTextItem(place::names);
+  }
+  readValues(reader, d, variables, subjects, d.delimiter, place::values);
+
+  file.reset();
+  Print(con).end();
+  Print(con).text("FILE " + d.fileName + " READ INTO MEMORY").end();
+  con.show();
+  pauseForReading(s.machine.clock());
+}
+
+}  // namespace
+
+void loadDataFile(Session& s, LoadMode mode) {
+  if (mode == LoadMode::withHeader) {
+    Print(s.console).end();
+    Print(s.console).text("Use this option when your data file already has the header information included.").end();
+  }
+  // The continuation places of the handler inside the load: every one of
+  // them is the file-name prompt, in the same mode.
+  for (;;) {
+    std::unique_ptr<InputFile> file;
+    try {
+      loadOnce(s, mode, file);
+      return;
+    } catch (const ContinueAt&) {
+    } catch (const KovError& error) {
+      // A read past the end of the file (or a header that does not fit),
+      // raised by the reading rules themselves: the handler shows it and
+      // sends the load back to its prompt.
+      s.recovery.handle(error);
+    }
+    // The data file is closed before the prompt comes again.
+    file.reset();
+  }
+}
 
 }  // namespace kov

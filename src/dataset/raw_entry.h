@@ -1,6 +1,9 @@
 #pragma once
-// Data menu entry 2: the header, names, group sizes and values typed at the keyboard or read from a headerless file.
+// Data menu entry 2: the header, names, group sizes and values typed at the
+// keyboard or read from a headerless file.
 namespace kov {
 struct Session;
 void enterRawData(Session& session);
+// Asks the name of every variable 1..variableCount.
+void askVariableNames(Session& session);
 }  // namespace kov

@@ -1,9 +1,136 @@
 #include "dataset/saver.h"
 
+#include <memory>
+
 #include "dataset/session.h"
+#include "platform/errors.h"
+#include "shell/answers.h"
+#include "shell/failing_places.h"
+#include "shell/pause.h"
+#include "shell/print.h"
 
 namespace kov {
+namespace {
 
-void saveDataFile(Session&) {}
+namespace place {
+constexpr int probe = places::saveExistenceProbe;
+constexpr int open = places::saveDataFile + 20;
+constexpr int header = places::saveDataFile + 30;
+constexpr int names = places::saveDataFile + 31;
+constexpr int values = places::saveDataFile + 32;
+constexpr int endMark = places::saveDataFile + 33;
+constexpr int close = places::saveDataFile + 40;
+}  // namespace place
+
+// File number 2 as a print-statement device: a statement's characters are
+// collected and written with its line end (CR LF) in one write, raising at
+// the statement's place. Files have no line width.
+class DataFileDevice : public OutputDevice {
+ public:
+  explicit DataFileDevice(OutputFile& file) : file_(file) {}
+  void setPlace(int p) { place_ = p; }
+  void putChar(uint8_t ch) override { line_ += static_cast<char>(ch); }
+  void lineEnd() override {
+    line_ += "\r\n";
+    std::string line;
+    line.swap(line_);
+    file_.write(line, place_);
+  }
+  int column() const override { return static_cast<int>(line_.size()) + 1; }
+  int width() const override { return 0; }
+
+ private:
+  OutputFile& file_;
+  int place_ = 0;
+  std::string line_;
+};
+
+enum class Step { fileNamePrompt, existenceProbe, writing };
+
+Step stepFor(Continuation c) {
+  switch (c) {
+    case Continuation::saveWriting: return Step::writing;
+    case Continuation::saveFileNamePrompt: return Step::fileNamePrompt;
+    default: return Step::existenceProbe;  // the probe, or the failed operation
+  }
+}
+
+void writeDataSet(Session& s, OutputFile& file) {
+  const DataSet& d = s.data;
+  DataFileDevice out(file);
+  out.setPlace(place::header);
+  Print header(out, place::header);
+  header.number(d.variableCount).number(d.subjectCount).number(d.groupCount);
+  for (int g = 1; g <= groupsIn(d); ++g) header.number(d.groupSizes[g]);
+  header.end();
+  out.setPlace(place::names);
+  for (int v = 1; v <= variablesIn(d); ++v) Print(out, place::names).text(d.variableNames[v]).end();
+  out.setPlace(place::values);
+  for (int subject = 1; subject <= subjectsIn(d); ++subject) {
+    Print line(out, place::values);
+    for (int v = 1; v <= variablesIn(d); ++v) line.picture(d.outputFormat, d.values[v][subject]);
+    line.end();
+  }
+  file.write("\x1A", place::endMark);
+}
+
+}  // namespace
+
+void saveDataFile(Session& s) {
+  Console& con = s.console;
+  DataSet& d = s.data;
+  const ColourTable& c = s.colours;
+  // The name whose writing began and then failed. The old file is still
+  // whole (nothing reaches it before the commit), but as far as the user
+  // goes the file was created: coming back to the probe with this name asks
+  // before writing over it, as with any existing file.
+  std::string begunAndFailed;
+  Step step = Step::fileNamePrompt;
+  for (;;) {
+    std::unique_ptr<OutputFile> file;
+    try {
+      if (step == Step::fileNamePrompt) {
+        Print(con).end();
+        std::string answer = promptedText(con, "Input name for data file (press RETURN for last file name): ");
+        if (answer == "Q" || answer == "q") return;
+        if (d.groupCount == 1) d.groupSizes[1] = d.subjectCount;
+        if (!answer.empty()) d.fileName = answer;
+        if (d.fileName.empty()) {
+          // Nothing loaded or saved yet: there is no name to fall back on,
+          // and no file is made without one.
+          Print(con).text("There is no last file name: type a name for the data file.").end();
+          continue;
+        }
+        step = Step::existenceProbe;
+      }
+      if (step == Step::existenceProbe) {
+        // Renaming the file to its own name: 58 when it exists, 53 when it
+        // does not, 64 when the name is refused; the handler decides.
+        if (d.fileName == begunAndFailed) raise(ErrorCode::fileAlreadyExists, place::probe);
+        s.machine.disk().renameFile(d.fileName, d.fileName, place::probe);
+        step = Step::writing;  // a disk that lets it pass: the name is free
+      }
+      file = s.machine.disk().openForWriting(d.fileName, place::open);
+      begunAndFailed = d.fileName;
+      Print(con).end();
+      con.setColours(c[6], c[7]);
+      con.locate(std::nullopt, 30);
+      Print(con).raw("  WRITING  ").end();
+      con.setColours(c[5], c[6]);
+      writeDataSet(s, *file);
+      file->commit(place::close);
+      file.reset();
+      Print(con).end();
+      Print(con).text("FILE STORED AS " + d.fileName).end();
+      con.show();
+      pauseForReading(s.machine.clock());
+      return;
+    } catch (const KovError& error) {
+      // The save's file is closed (its temporary dropped) before going on.
+      file.reset();
+      step = stepFor(s.recovery.handle(error));
+    }
+  }
+}
 
 }  // namespace kov

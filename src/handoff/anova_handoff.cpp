@@ -1,9 +1,105 @@
 #include "handoff/anova_handoff.h"
 
+#include <memory>
+#include <string>
+
 #include "dataset/session.h"
+#include "shell/answers.h"
+#include "shell/failing_places.h"
+#include "shell/program_end.h"
 
 namespace kov {
+namespace {
 
-void anovaHandOff(Session&) {}
+constexpr int kCreate = places::anovaHandOff + 1;
+constexpr int kWriteControlFile = places::anovaHandOff + 2;
+constexpr int kWriteDataFile = places::anovaHandOff + 3;
+constexpr int kClose = places::anovaHandOff + 4;
+
+const char* const kHandOffFile = "FE_INPUT.TXT";
+const char* const kControlFileLine = "bmd.ctl\r\n";
+
+// The hand-off file. Its bytes reach the disk only when it is closed
+// (written beside it and renamed over it), so a failure never leaves half a
+// file. After a failed operation the error recovery shows its message and
+// the writing starts afresh, so the retried operation finds a whole file
+// behind it, not the leftovers of the attempt that failed.
+class HandOffFile {
+ public:
+  explicit HandOffFile(Session& s) : s_(s) {}
+
+  void create() {
+    retry([&] { start(); });
+  }
+
+  void finish(const std::string& dataFileName) {
+    std::string line = dataFileName + "\r\n";
+    retry([&] {
+      if (!file_) start();
+      file_->write(line, kWriteDataFile);
+      file_->write(std::string(1, '\x1a'), kClose);
+      file_->commit(kClose);
+    });
+    file_.reset();
+  }
+
+ private:
+  void start() {
+    file_ = s_.machine.disk().openForWriting(kHandOffFile, kCreate);
+    file_->write(kControlFileLine, kWriteControlFile);
+  }
+
+  template <class Operation>
+  void retry(Operation operation) {
+    for (;;) {
+      try {
+        operation();
+        return;
+      } catch (const KovError& error) {
+        file_.reset();  // the temporary file goes; the next attempt begins anew
+        s_.recovery.handle(error);
+      }
+    }
+  }
+
+  Session& s_;
+  std::unique_ptr<OutputFile> file_;
+};
+
+void drawScreen(Session& s) {
+  Console& con = s.console;
+  const ColourTable& c = s.colours;
+  con.clearScreen();
+  con.setColours(c[2], c[3], c[4]);
+  auto row = [](std::string text) {
+    text.resize(80, ' ');
+    return text;
+  };
+  // Each row fills the 80 columns, so the cursor moves on to the next row
+  // by itself; the last row's line end then leaves row 6 empty.
+  con.write(std::string(80, '-'));
+  con.write(row("   This routine calls the FRONT END program. It in turn calls the Analysis of   "));
+  con.write(row("   Variance program BMD-08V.  The BMD programs can only be used under license.  "));
+  con.write(row("   The FRONT END program was written by Zelverin, Ph.D."));
+  con.write(std::string(80, '-'));
+  con.lineEnd();
+  con.lineEnd();
+  con.setColours(c[7], c[6]);
+}
+
+}  // namespace
+
+void anovaHandOff(Session& s) {
+  Console& con = s.console;
+  drawScreen(s);
+  std::string answer = promptedText(con, "Press RETURN  ", PromptMark::none);
+  if (answer == "q" || answer == "Q") return;
+
+  HandOffFile file(s);
+  file.create();
+  if (s.data.fileName.empty()) s.data.fileName = promptedText(con, "Enter name of data file");
+  file.finish(s.data.fileName);
+  endProgram(con);
+}
 
 }  // namespace kov

@@ -36,25 +36,39 @@ void raise(ErrorCode code, int failingPlace) { throw KovError(code, failingPlace
 ErrorCode diskErrorFromErrno(int err) {
   switch (err) {
     case ENOENT: return ErrorCode::fileNotFound;
+    // A name the file system will not take, or one that names no file.
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
     case EISDIR:
     case ENOTDIR:
+    case ELOOP:
     case EACCES:
-    case EPERM: return ErrorCode::badFileName;
+    case EPERM:
+    case ETXTBSY: return ErrorCode::badFileName;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return ErrorCode::diskFull;
     case EROFS: return ErrorCode::diskWriteProtect;
+    // A drive that is not there or not answering: removable media gone, a
+    // network or FUSE mount that dropped, a busy device. The user can put it
+    // right and press Return.
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: return ErrorCode::diskNotReady;
-    case EMEDIUMTYPE: return ErrorCode::diskMediaError;
+    case ENOMEDIUM:
+    case ENOTCONN:
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EBUSY: return ErrorCode::diskNotReady;
+    // The medium itself is damaged or holds the wrong kind of file system.
+    case EMEDIUMTYPE:
+    case EUCLEAN:
+    case EBADMSG: return ErrorCode::diskMediaError;
     case EMFILE:
     case ENFILE:
     case EMLINK: return ErrorCode::tooManyFiles;
-    default: return ErrorCode::deviceIoError;
+    default: return ErrorCode::deviceIoError;  // EIO and the rest
   }
 }
 

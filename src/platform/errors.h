@@ -46,10 +46,17 @@ class KovError : public std::runtime_error {
 
 [[noreturn]] void raise(ErrorCode code, int failingPlace);
 
-// Maps an errno value from a disk operation onto the error table: missing
-// file 53, refused name 64, full disk 61, read-only file system 70, a drive
-// that is not there 71, a damaged medium 72, too many files 67, any other
-// I/O failure 57.
+// Maps an errno value from a disk operation onto the error table:
+//   53 missing file         ENOENT
+//   64 refused name         ENAMETOOLONG EINVAL EILSEQ EISDIR ENOTDIR ELOOP
+//                           EACCES EPERM ETXTBSY
+//   61 full disk            ENOSPC EDQUOT EFBIG
+//   70 write protected      EROFS
+//   71 drive not ready      ENXIO ENODEV ENOMEDIUM ENOTCONN ESTALE ETIMEDOUT
+//                           EHOSTDOWN EBUSY
+//   72 damaged medium       EMEDIUMTYPE EUCLEAN EBADMSG
+//   67 too many files       EMFILE ENFILE EMLINK
+//   57 any other failure    EIO and the rest
 ErrorCode diskErrorFromErrno(int err);
 
 }  // namespace kov

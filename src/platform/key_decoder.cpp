@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -81,7 +82,7 @@ std::vector<Key> KeyDecoder::feed(uint8_t byte) {
     case State::escape:
       if (byte == '[') {
         state_ = State::csi;
-        sequence_ = "[";
+        sequence_.assign(1, '[');
       } else if (byte == 'O') {
         state_ = State::ss3;
       } else if (byte == 'P' || byte == '_' || byte == ']' || byte == '^' || byte == 'X') {
@@ -108,6 +109,10 @@ std::vector<Key> KeyDecoder::feed(uint8_t byte) {
       break;
     case State::ss3: {
       state_ = State::ground;
+      if (byte == 'M') {  // Enter of the keypad in application mode
+        out.push_back(Key::character(13));
+        break;
+      }
       uint8_t code = letterKey(static_cast<char>(byte), false);
       if (code) out.push_back(Key::extended(code));
       break;
@@ -127,41 +132,41 @@ std::vector<Key> KeyDecoder::feed(uint8_t byte) {
       replies_.push_back(sequence_);
       if (byte != '\\') ground(byte, out);
       break;
-    case State::paste: {
-      pasteTail_ += static_cast<char>(byte);
-      static const std::string endMarker = "\x1b[201~";
-      if (endMarker.compare(0, pasteTail_.size(), pasteTail_) == 0) {
-        if (pasteTail_.size() == endMarker.size()) {
-          pasteTail_.clear();
-          state_ = State::ground;
-        }
-        break;
-      }
-      // Not the end marker after all: the held bytes were pasted text.
-      std::string held;
-      held.swap(pasteTail_);
-      for (unsigned char c : held) {
-        if (c == kEsc) {
-          pasteTail_ = "\x1b";
-          continue;
-        }
-        if (!pasteTail_.empty()) {
-          pasteTail_ += static_cast<char>(c);
-          continue;
-        }
-        // Pasted control characters are dropped; text arrives as typed keys.
-        if (c >= 0x20 && c != 0x7F) utf8Byte(c, out);
-      }
+    case State::paste:
+      pasteByte(byte, out);
       break;
-    }
   }
   return out;
+}
+
+// Inside a bracketed paste: text arrives as typed keys, control characters
+// are dropped, and the end marker closes the paste.
+void KeyDecoder::pasteByte(uint8_t byte, std::vector<Key>& out) {
+  static const std::string endMarker = "\x1b[201~";
+  pasteTail_ += static_cast<char>(byte);
+  if (endMarker.compare(0, pasteTail_.size(), pasteTail_) == 0) {
+    if (pasteTail_.size() == endMarker.size()) {
+      pasteTail_.clear();
+      state_ = State::ground;
+    }
+    return;
+  }
+  // Not the end marker after all: its first byte was pasted (an Esc, a
+  // control character, is dropped); the rest is looked at again.
+  std::string held;
+  held.swap(pasteTail_);
+  uint8_t first = static_cast<uint8_t>(held[0]);
+  if (first >= 0x20 && first != 0x7F) utf8Byte(first, out);
+  for (size_t i = 1; i < held.size() && state_ == State::paste; ++i)
+    pasteByte(static_cast<uint8_t>(held[i]), out);
 }
 
 void KeyDecoder::ground(uint8_t byte, std::vector<Key>& out) {
   if (byte == kEsc) {
     state_ = State::escape;
     sequence_.clear();
+    utf8_.clear();  // an unfinished character before it is lost
+    utf8Need_ = 0;
     return;
   }
   typed(byte, out);
@@ -239,17 +244,31 @@ void KeyDecoder::finishCsi(uint8_t final, std::vector<Key>& out) {
     replies_.push_back(sequence_);
     return;
   }
+  if (final == 'Z') {  // Shift+Tab, which the PC reports as scan code 15
+    out.push_back(Key::extended(15));
+    return;
+  }
   if (uint8_t code = letterKey(static_cast<char>(final), ctrl)) out.push_back(Key::extended(code));
   // Anything else is swallowed whole, never typed as keys.
 }
 
+int KeyDecoder::millisecondsUntilSettled() const {
+  switch (state_) {
+    case State::escape: return std::max(0, kEscTimeoutMs - quietMs_);
+    case State::csi: case State::ss3: return std::max(0, kStaleSequenceMs - quietMs_);
+    default: return -1;
+  }
+}
+
 std::vector<Key> KeyDecoder::elapsed(int milliseconds) {
   std::vector<Key> out;
-  if (state_ != State::escape) return out;
-  quietMs_ += milliseconds;
-  if (quietMs_ >= kEscTimeoutMs) {
+  if (state_ != State::escape && state_ != State::csi && state_ != State::ss3) return out;
+  quietMs_ += std::max(milliseconds, 0);
+  if (state_ == State::escape && quietMs_ >= kEscTimeoutMs) {
     state_ = State::ground;
     out.push_back(Key::character(kEsc));
+  } else if (state_ != State::escape && quietMs_ >= kStaleSequenceMs) {
+    state_ = State::ground;  // swallowed whole, like any unknown sequence
   }
   return out;
 }

@@ -14,6 +14,9 @@ class KeyDecoder {
  public:
   // Esc alone is told from the start of a sequence by this much silence.
   static constexpr int kEscTimeoutMs = 30;
+  // A sequence cut off for this long (a lost byte, a stray Esc [) is
+  // abandoned, so the keys after it are not swallowed into it.
+  static constexpr int kStaleSequenceMs = 1000;
 
   std::vector<Key> feed(uint8_t byte);
   // Time passed with no byte; a lone Esc becomes a key once it is long enough.
@@ -21,6 +24,10 @@ class KeyDecoder {
   // The end of the input: whatever is pending is settled.
   std::vector<Key> finish();
   bool pending() const { return state_ != State::ground || !utf8_.empty(); }
+  // How much more silence settles what is pending (a lone Esc, a cut-off
+  // sequence); -1 when nothing waits on time. The caller sleeps at most this
+  // long before it reports the silence through elapsed().
+  int millisecondsUntilSettled() const;
 
   // Answers of the terminal to our queries (device attributes, kitty
   // graphics replies), whole sequences as received; never keys.
@@ -32,6 +39,7 @@ class KeyDecoder {
   void finishCsi(uint8_t final, std::vector<Key>& out);
   void typed(uint8_t byte, std::vector<Key>& out);
   void utf8Byte(uint8_t byte, std::vector<Key>& out);
+  void pasteByte(uint8_t byte, std::vector<Key>& out);
 
   State state_ = State::ground;
   std::string sequence_;  // the bytes of the sequence being read, after ESC

@@ -8,10 +8,76 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
 
 namespace kov {
 namespace {
+
+// Temporary files of a save in progress carry this in their name; the
+// directory listing leaves them out.
+constexpr std::string_view kTempMark = ".kov-tmp-";
+
+// Inside the program names are code page 437, as typed; on disk they are UTF-8.
+std::string diskName(const std::string& name) { return cp437ToUtf8(name); }
+
+// A UTF-8 name from the directory as code page 437; what has no cp437 form
+// (or is not valid UTF-8, or is a control character) shows as "?".
+std::string programName(std::string_view utf8) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    size_t extra;
+    char32_t cp;
+    if (b < 0x80) {
+      extra = 0, cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      extra = 1, cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2, cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3, cp = b & 0x07;
+    } else {
+      out += '?';
+      ++i;
+      continue;
+    }
+    bool ok = i + extra < utf8.size();
+    for (size_t k = 1; ok && k <= extra; ++k) {
+      unsigned char c = static_cast<unsigned char>(utf8[i + k]);
+      if ((c & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    i += extra + 1;
+    auto ch = cp < 0x20 || cp == 0x7F ? std::nullopt : unicodeToCp437(cp);
+    out += ch ? static_cast<char>(*ch) : '?';
+  }
+  return out;
+}
+
+// Reading can only fail for the medium or the drive; anything else that
+// stops a transfer is a device I/O error.
+ErrorCode readError(int err) {
+  ErrorCode c = diskErrorFromErrno(err);
+  return c == ErrorCode::diskNotReady || c == ErrorCode::diskMediaError ? c : ErrorCode::deviceIoError;
+}
+
+ErrorCode writeError(int err) {
+  ErrorCode c = diskErrorFromErrno(err);
+  switch (c) {
+    case ErrorCode::diskFull:
+    case ErrorCode::diskWriteProtect:
+    case ErrorCode::diskNotReady:
+    case ErrorCode::diskMediaError: return c;
+    default: return ErrorCode::deviceIoError;
+  }
+}
 
 class PosixInputFile : public InputFile {
  public:
@@ -35,9 +101,7 @@ class PosixInputFile : public InputFile {
     ssize_t n;
     do n = ::read(fd_, buffer_, sizeof buffer_);
     while (n < 0 && errno == EINTR);
-    if (n < 0) raise(diskErrorFromErrno(errno) == ErrorCode::fileNotFound ? ErrorCode::deviceIoError
-                                                                           : diskErrorFromErrno(errno),
-                     place);
+    if (n < 0) raise(readError(errno), place);  // nothing consumed: a retry reads again
     pos_ = 0;
     len_ = static_cast<size_t>(n);
     if (n == 0) atEnd_ = true;
@@ -61,18 +125,28 @@ class PosixOutputFile : public OutputFile {
       ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0) {
         if (errno == EINTR) continue;
-        raise(diskErrorFromErrno(errno), place);
+        raise(writeError(errno), place);
       }
       bytes.remove_prefix(static_cast<size_t>(n));
     }
   }
   void commit(int place) override {
-    if (::fsync(fd_) != 0 && errno != EINVAL) raise(diskErrorFromErrno(errno), place);
+    // The data must be on the medium before the name points at it; a full
+    // disk or a failing drive often only shows here.
+    if (::fsync(fd_) != 0 && errno != EINVAL) raise(writeError(errno), place);
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) raise(diskErrorFromErrno(errno), place);
+    if (::close(fd) != 0) raise(writeError(errno), place);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) raise(diskErrorFromErrno(errno), place);
     committed_ = true;
+    // The new directory entry itself; a failure here no longer loses data.
+    std::string dir = ".";
+    if (size_t slash = target_.rfind('/'); slash != std::string::npos) dir = slash == 0 ? "/" : target_.substr(0, slash);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
   }
 
  private:
@@ -83,8 +157,9 @@ class PosixOutputFile : public OutputFile {
 
 }  // namespace
 
-std::unique_ptr<InputFile> PosixDisk::openForReading(const std::string& name, int place) {
-  if (name.empty()) raise(ErrorCode::badFileName, place);
+std::unique_ptr<InputFile> PosixDisk::openForReading(const std::string& programName, int place) {
+  if (programName.empty()) raise(ErrorCode::badFileName, place);
+  std::string name = diskName(programName);
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) raise(diskErrorFromErrno(errno), place);
   struct stat st {};
@@ -95,17 +170,23 @@ std::unique_ptr<InputFile> PosixDisk::openForReading(const std::string& name, in
   return std::make_unique<PosixInputFile>(fd);
 }
 
-std::unique_ptr<OutputFile> PosixDisk::openForWriting(const std::string& name, int place) {
-  if (name.empty()) raise(ErrorCode::badFileName, place);
-  std::string temp = name + ".kov-tmp-XXXXXX";
+std::unique_ptr<OutputFile> PosixDisk::openForWriting(const std::string& programName, int place) {
+  if (programName.empty()) raise(ErrorCode::badFileName, place);
+  std::string name = diskName(programName);
+  struct stat old {};
+  bool replacing = ::stat(name.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) raise(ErrorCode::badFileName, place);
+  std::string temp = name + std::string(kTempMark) + "XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) raise(diskErrorFromErrno(errno), place);
-  ::fchmod(fd, 0644);
+  // The replacement keeps the permissions of the file it replaces.
+  ::fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
   return std::make_unique<PosixOutputFile>(name, temp, fd);
 }
 
-void PosixDisk::renameFile(const std::string& from, const std::string& to, int place) {
-  if (from.empty() || to.empty()) raise(ErrorCode::badFileName, place);
+void PosixDisk::renameFile(const std::string& fromName, const std::string& toName, int place) {
+  if (fromName.empty() || toName.empty()) raise(ErrorCode::badFileName, place);
+  std::string from = diskName(fromName), to = diskName(toName);
   struct stat st {};
   if (::stat(from.c_str(), &st) != 0) raise(diskErrorFromErrno(errno), place);
   if (from == to) raise(ErrorCode::fileAlreadyExists, place);
@@ -117,11 +198,17 @@ std::vector<std::string> PosixDisk::listFiles(int place) {
   DIR* dir = ::opendir(".");
   if (!dir) raise(diskErrorFromErrno(errno), place);
   std::vector<std::string> names;
+  errno = 0;
   while (dirent* e = ::readdir(dir)) {
+    std::string_view n = e->d_name;
     struct stat st {};
-    if (::stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(e->d_name);
+    if (n.find(kTempMark) == std::string_view::npos && ::stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode))
+      names.push_back(programName(e->d_name));
+    errno = 0;
   }
+  int err = errno;
   ::closedir(dir);
+  if (err != 0) raise(readError(err), place);
   return names;
 }
 

@@ -1,6 +1,21 @@
 #pragma once
 // Where the printer port's bytes go: a file, appended one job after another
 // (KOV.PRN by default), or "|COMMAND", each job piped to COMMAND.
+//
+// File target: the file is opened (created, appended) at the first byte of a
+// job and written at every send, so a failure surfaces in the statement that
+// sends; endJob closes it. Command target: the job is collected and handed
+// to `/bin/sh -c COMMAND` at endJob, so a failure surfaces when the report
+// closes. The command's own output is discarded (it would land on the screen).
+//
+// Failures: a file that cannot be opened or written (no such directory, no
+// permission, a directory), or a command that exits with a status other than
+// 0 or stops reading (broken pipe), raise 25 Device Fault; a full disk under
+// the file (ENOSPC, EDQUOT) raises 27 Out of Paper; a command that takes no
+// input for `timeout`, or has not finished `timeout` after its input ended,
+// is killed and raises 24 Device Timeout. A failed job is over; the next
+// send starts a new one.
+#include <chrono>
 #include <string>
 
 #include "platform/machine.h"
@@ -9,14 +24,25 @@ namespace kov {
 
 class PrinterTarget : public PrinterPort {
  public:
-  explicit PrinterTarget(std::string target);
+  explicit PrinterTarget(std::string target,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
   ~PrinterTarget() override;
+  PrinterTarget(const PrinterTarget&) = delete;
+  PrinterTarget& operator=(const PrinterTarget&) = delete;
+
   void send(std::string_view bytes, int place) override;
   void endJob(int place) override;
 
  private:
+  bool isCommand() const { return !target_.empty() && target_[0] == '|'; }
+  void writeToFile(std::string_view bytes, int place);
+  void closeFile();
+  void pipeToCommand(const std::string& job, int place);
+
   std::string target_;
-  std::string job_;  // bytes of the job in progress
+  std::chrono::milliseconds timeout_;
+  int fd_ = -1;      // the file of the job in progress (file target)
+  std::string job_;  // bytes of the job in progress (command target)
 };
 
 }  // namespace kov

@@ -1,10 +1,21 @@
 #include "shell/error_recovery.h"
 
 #include "shell/answers.h"
+#include "shell/directory_listing.h"
+#include "shell/failing_places.h"
 #include "shell/print.h"
 #include "shell/program_end.h"
 
 namespace kov {
+namespace {
+
+// Rules 2 to 4 go on in the save when it failed there, and at the failed
+// operation anywhere else.
+Continuation diskTrouble(int place, Continuation inTheSave) {
+  return places::belongsToSave(place) ? inTheSave : Continuation::failedOperation;
+}
+
+}  // namespace
 
 Continuation ErrorRecovery::handle(const KovError& error) {
   if (!installed_ || running_) fatal(error);
@@ -23,8 +34,57 @@ Continuation ErrorRecovery::handle(const KovError& error) {
 }
 
 Continuation ErrorRecovery::rules(const KovError& error) {
+  const int place = error.failingPlace();
+  Disk& disk = console_.machine().disk();
+  switch (error.code()) {
+    case ErrorCode::fileAlreadyExists:
+      if (!places::belongsToSave(place)) break;
+      return promptedText(console_,
+                          "File already exists. If you want to write over it press return. To choose       "
+                          "another file name press any key and return. ")
+                     .empty()
+                 ? Continuation::saveWriting
+                 : Continuation::saveFileNamePrompt;
+    case ErrorCode::diskWriteProtect:
+      promptedText(console_, "Disk write protected. Correct, and press return to continue ");
+      return diskTrouble(place, Continuation::saveExistenceProbe);
+    case ErrorCode::diskNotReady:
+      promptedText(console_, "Disk not ready. Correct, and press return to continue. ");
+      return diskTrouble(place, Continuation::saveExistenceProbe);
+    case ErrorCode::diskFull:
+      promptedText(console_,
+                   "Disk full. Insert another disk or change drive designation (a: or b:).          "
+                   "Press return to continue when ready to continue. ");
+      return diskTrouble(place, Continuation::saveFileNamePrompt);
+    case ErrorCode::fileNotFound:
+    case ErrorCode::badFileName:
+      if (place == places::saveExistenceProbe) return Continuation::saveWriting;
+      if (place == places::loadOpenDataFile) {
+        Print(console_).text("File not found. The files on your disk are: ").end();
+        listDirectory(console_, disk, places::errorRecovery + 6);
+        return Continuation::loadFileNamePrompt;
+      }
+      break;
+    case ErrorCode::inputPastEnd:
+      // Only the loader reads data files; a read past the end elsewhere has
+      // no load to go back to.
+      if (!places::belongsToLoad(place)) break;
+      Print(console_)
+          .text("File empty or does not match input parameters. Retry or exit program and        "
+                "examine data file. The files on your disk are: ")
+          .end();
+      listDirectory(console_, disk, places::errorRecovery + 7);
+      // The loader closes its data file on its way back to the prompt.
+      return Continuation::loadFileNamePrompt;
+    case ErrorCode::outOfPaper:
+      promptedText(console_, "Printer not ready. Check printer and press return when ready to continue ");
+      // Open files are closed as the restart unwinds the routines that hold them.
+      console_.clearScreen();
+      throw RestartProgram{RestartProgram::From::startProgram};
+    default: break;
+  }
   // The untrapped error: report its place and number, then rerun.
-  Print(console_).text("An untrapped error has occured in line").number(static_cast<long>(error.failingPlace()))
+  Print(console_).text("An untrapped error has occured in line").number(static_cast<long>(place))
       .text(". The error number was").number(static_cast<long>(error.number())).end();
   promptedText(console_, "Press return to rerun program. ");
   throw RestartProgram{RestartProgram::From::rerunProgram};

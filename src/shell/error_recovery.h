@@ -16,6 +16,12 @@ enum class Continuation {
   loadFileNamePrompt,
 };
 
+// A continuation other than the failed operation, carried from the failing
+// statement up to the retry loop of the save or the load that owns it.
+struct ContinueAt {
+  Continuation where;
+};
+
 class ErrorRecovery {
  public:
   explicit ErrorRecovery(Console& console) : console_(console) {}
@@ -26,7 +32,9 @@ class ErrorRecovery {
   bool installed() const { return installed_; }
 
   // Returns where to go on, or throws RestartProgram, or (writing the fatal
-  // error report) throws FatalEnd.
+  // error report) throws FatalEnd. Only errors raised at the save's places
+  // continue inside the save and only those at the load's places inside the
+  // load; everywhere else the answer is the failed operation or a restart.
   Continuation handle(const KovError& error);
 
   // Writes the fatal error report and throws FatalEnd.
@@ -38,5 +46,20 @@ class ErrorRecovery {
   bool installed_ = false;
   bool running_ = false;
 };
+
+// Carries out one statement that may fail, again and again for as long as
+// the handler answers "the failed operation"; any other continuation is
+// thrown as ContinueAt for the save's or the load's loop to catch.
+template <class Statement>
+decltype(auto) attempt(ErrorRecovery& recovery, Statement&& statement) {
+  for (;;) {
+    try {
+      return statement();
+    } catch (const KovError& error) {
+      Continuation where = recovery.handle(error);
+      if (where != Continuation::failedOperation) throw ContinueAt{where};
+    }
+  }
+}
 
 }  // namespace kov

@@ -34,5 +34,6 @@ constexpr int saveExistenceProbe = saveDataFile + 10;
 constexpr int loadOpenDataFile = loadDataFile + 10;
 
 constexpr bool belongsToSave(int place) { return place >= saveDataFile && place < saveDataFile + 100; }
+constexpr bool belongsToLoad(int place) { return place >= loadDataFile && place < loadDataFile + 100; }
 
 }  // namespace kov::places

@@ -4,6 +4,8 @@
 // way out.
 namespace kov {
 
+class Console;
+
 // The orderly end (choice 8, "Q" at the monitor question, the hand-off).
 struct ProgramEnd {
   int status = 0;
@@ -20,5 +22,11 @@ struct FatalEnd {
   int code;
   int place;
 };
+
+// The orderly end itself: the text screen in bright white on black, border
+// black, cleared and shown, then ProgramEnd{0}. Lives here, below the
+// start-up, so that a routine that ends the whole program (the hand-off)
+// ends it the same way choice 8 does.
+[[noreturn]] void endProgram(Console& console);
 
 }  // namespace kov

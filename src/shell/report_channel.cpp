@@ -1,5 +1,7 @@
 #include "shell/report_channel.h"
 
+#include "platform/errors.h"
+
 namespace kov {
 
 void PrinterDevice::putChar(uint8_t ch) {
@@ -13,22 +15,31 @@ void PrinterDevice::lineEnd() {
 }
 
 void PrinterDevice::controlLine(uint8_t code) {
-  putChar(code);
+  if (column_ != 1) lineEnd();
+  port_.send(std::string_view(reinterpret_cast<const char*>(&code), 1), place_);
   lineEnd();
 }
 
 ReportChannel::~ReportChannel() {
-  // A report left unfinished by an error: its printer job is dropped as it
-  // stands; nothing more is sent.
-  printerDevice_.reset();
+  // A report left unfinished by an error: what was sent is printed, as a
+  // printer prints what it got, and the next report starts a job of its own.
+  // The error already on its way is the one reported.
+  if (printerDevice_) {
+    printerDevice_.reset();
+    try {
+      printer_.endJob(place_);
+    } catch (const KovError&) {
+    }
+  }
 }
 
 void ReportChannel::openScreen() {
-  printerDevice_.reset();
+  close();
   open_ = true;
 }
 
 void ReportChannel::openPrinter(int place) {
+  close();
   place_ = place;
   printerDevice_ = std::make_unique<PrinterDevice>(printer_, place);
   open_ = true;

@@ -11,7 +11,10 @@
 namespace kov {
 
 // The printer as a print-statement device: line width 80 with an automatic
-// line end after the 80th character, CR LF at each line end.
+// line end after the 80th printable character, CR LF at each line end; item
+// wrap and commas come from the print statement, as on the screen. Every
+// byte goes to the port at once, so a failing printer raises its error (at
+// `place`) in the statement that sends.
 class PrinterDevice : public OutputDevice {
  public:
   PrinterDevice(PrinterPort& port, int place) : port_(port), place_(place) {}
@@ -19,7 +22,8 @@ class PrinterDevice : public OutputDevice {
   void lineEnd() override;
   int column() const override { return column_; }
   int width() const override { return 80; }
-  // A control code (15 condensed print, 18 back to normal) on a line of its own.
+  // A control code (15 condensed print, 18 back to normal) on a line of its
+  // own: a line left unfinished is ended first, and the code takes no column.
   void controlLine(uint8_t code);
 
  private:
@@ -36,7 +40,7 @@ class ReportChannel {
   void openScreen();
   // `place` is the statement reported when the printer fails.
   void openPrinter(int place);
-  // Ends the printer job, if any.
+  // Ends the printer job, if any; a command target's failure surfaces here.
   void close();
 
   bool onPrinter() const { return printerDevice_ != nullptr; }

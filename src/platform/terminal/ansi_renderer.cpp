@@ -1,40 +1,343 @@
 #include "platform/terminal/ansi_renderer.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
+#include "platform/graphics_screen.h"
+#include "platform/terminal/sequences.h"
 
 namespace kov {
+namespace {
 
-// A first, plain renderer: full repaint of every frame, 16 colours.
-AnsiRenderer::AnsiRenderer(Options options) : options_(options) {}
+// ANSI colour number (0..7) of each CGA colour 0..7; 8..15 are the bright forms.
+constexpr int kAnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string AnsiRenderer::start() const { return "\x1b[?1049h\x1b[?7l\x1b[?25l"; }
-std::string AnsiRenderer::stop() const { return "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l"; }
-
-void AnsiRenderer::invalidate() { last_.reset(); }
-void AnsiRenderer::resize(int rows, int columns) {
-  options_.rows = rows;
-  options_.columns = columns;
-  invalidate();
+int luminance(uint8_t cga) {
+  Rgb c = cgaColour(cga);
+  return 299 * c.r + 587 * c.g + 114 * c.b;
 }
 
-std::string AnsiRenderer::frame(const TextFrame& f) {
-  static const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
-  std::string out = "\x1b[?25l";
-  for (int r = 0; r < kTextRows && r < options_.rows; ++r) {
-    out += "\x1b[" + std::to_string(r + 1) + ";1H";
-    for (int c = 0; c < kTextColumns; ++c) {
-      const Cell& cell = f.cells[r][c];
-      out += "\x1b[0;" + std::to_string((cell.fg >= 8 ? 90 : 30) + ansi[cell.fg & 15]) + ";" +
-             std::to_string((cell.bg >= 8 ? 100 : 40) + ansi[cell.bg & 15]) + "m";
-      appendUtf8(out, cp437ToUnicode(cell.ch));
-    }
+void colourParameters(std::string& out, uint8_t cga, bool background, bool trueColour) {
+  if (trueColour) {
+    Rgb c = cgaColour(cga);
+    out += background ? "48;2;" : "38;2;";
+    out += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b);
+    return;
   }
-  out += "\x1b[0m\x1b[" + std::to_string(f.cursorRow) + ";" + std::to_string(f.cursorColumn) + "H";
-  if (f.cursorVisible) out += "\x1b[?25h";
-  last_ = f;
+  int base = cga >= 8 ? (background ? 100 : 90) : (background ? 40 : 30);
+  out += std::to_string(base + kAnsiOfCga[cga & 7]);
+}
+
+// Symbols that some terminals draw two cells wide (emoji presentation); after
+// one of them the cursor column is not trusted.
+bool widthUntrusted(char32_t ch) {
+  return ch == 0x203C || (ch >= 0x2190 && ch <= 0x21FF) || (ch >= 0x25A0 && ch <= 0x25FF) ||
+         (ch >= 0x2600 && ch <= 0x27BF);
+}
+
+bool blankCharacter(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
+
+// A character from a cell picture, made safe to send: control code points
+// never reach the terminal.
+char32_t safeGlyph(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F) || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+    return U' ';
+  return ch;
+}
+
+int utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
+
+}  // namespace
+
+AnsiRenderer::AnsiRenderer(Options options) : options_(options) {}
+
+std::string AnsiRenderer::start() const {
+  std::string out;
+  out += seq::altScreenOn;
+  out += seq::DECAWM_off;
+  out += seq::pasteOn;
+  out += seq::DECTCEM_hide;
   return out;
 }
 
-std::string AnsiRenderer::cells(const CellPicture&, uint8_t) { return {}; }
+std::string AnsiRenderer::stop() const {
+  std::string out;
+  out += seq::ESU;  // in case an update was cut short
+  out += seq::SGR0;
+  out += seq::DECAWM_on;
+  out += seq::pasteOff;
+  out += seq::DECTCEM_show;
+  out += seq::altScreenOff;
+  return out;
+}
+
+void AnsiRenderer::invalidate() {
+  valid_ = false;
+  cursorRow_ = cursorColumn_ = -1;
+  attributesKnown_ = false;
+  cursorShownKnown_ = false;
+}
+
+void AnsiRenderer::resize(int rows, int columns) {
+  options_.rows = std::max(rows, 0);
+  options_.columns = std::max(columns, 0);
+  invalidate();
+}
+
+bool AnsiRenderer::tooSmall() const {
+  return options_.columns < kTextColumns || options_.rows < kTextRows - 1;
+}
+
+int AnsiRenderer::shownRows() const {
+  return tooSmall() ? 0 : std::min(options_.rows, kTextRows);
+}
+
+AnsiRenderer::Shown AnsiRenderer::shownAs(char32_t ch, uint8_t fg, uint8_t bg) const {
+  fg &= 15;
+  bg &= 15;
+  if (!options_.noColour) return Shown{ch, fg, bg};
+  // Without colours a cell is plain or reverse video; text in its own
+  // background colour stays invisible, as on the PC.
+  if (fg == bg) ch = U' ';
+  return Shown{ch, static_cast<uint8_t>(luminance(bg) > luminance(fg) ? 1 : 0), 0};
+}
+
+std::string AnsiRenderer::frame(const TextFrame& f) {
+  Source source;
+  for (int r = 0; r < kTextRows; ++r)
+    for (int c = 0; c < kTextColumns; ++c) {
+      const Cell& cell = f.cells[r][c];
+      source[r][c] = Shown{cp437ToUnicode(cell.ch), cell.fg, cell.bg};
+    }
+  // Row 25 counts as holding something when a character or the cursor is there.
+  bool row25Used = f.cursorVisible && f.cursorRow == kTextRows;
+  for (const Cell& cell : f.cells[kTextRows - 1])
+    if (!blankCharacter(cell.ch)) row25Used = true;
+  firstRow_ = (options_.rows == kTextRows - 1 && row25Used) ? 2 : 1;
+  return update(source, f.cursorRow, f.cursorColumn, f.cursorVisible, f.border);
+}
+
+std::string AnsiRenderer::cells(const CellPicture& picture, uint8_t border) {
+  Source source;
+  bool row25Used = false;
+  for (int r = 0; r < kTextRows; ++r)
+    for (int c = 0; c < kTextColumns; ++c) {
+      const GlyphCell& cell = picture[r][c];
+      source[r][c] = Shown{safeGlyph(cell.ch), cell.fg, cell.bg};
+      if (r == kTextRows - 1 && cell.ch != U' ' && cell.ch != U'\u00A0' && cell.ch != 0x2800)
+        row25Used = true;
+    }
+  firstRow_ = (options_.rows == kTextRows - 1 && row25Used) ? 2 : 1;
+  return update(source, 0, 0, false, border);
+}
+
+void AnsiRenderer::compose(const Source& source, int cursorRow, int cursorColumn,
+                           bool cursorVisible, uint8_t border) {
+  const int rows = options_.rows, columns = options_.columns;
+  wanted_.assign(static_cast<size_t>(rows) * columns, shownAs(U' ', 7, 0));
+  wantedCursorRow_ = -1;
+  if (tooSmall()) {
+    std::string notice = "KOV needs a terminal of at least 80x24; this one is " +
+                         std::to_string(columns) + "x" + std::to_string(rows) +
+                         ". Please enlarge it.";
+    // Wrapped at the terminal's width, word by word (a word longer than a
+    // row is cut).
+    std::vector<std::string> lines(1);
+    size_t i = 0;
+    while (i < notice.size() && columns > 0) {
+      size_t wordEnd = std::min(notice.find(' ', i), notice.size());
+      std::string word = notice.substr(i, wordEnd - i);
+      i = wordEnd + 1;
+      while (!word.empty()) {
+        std::string& line = lines.back();
+        size_t need = word.size() + (line.empty() ? 0 : 1);
+        if (line.size() + need <= static_cast<size_t>(columns)) {
+          if (!line.empty()) line += ' ';
+          line += word;
+          word.clear();
+        } else if (line.empty()) {
+          line = word.substr(0, columns);
+          word.erase(0, columns);
+          lines.emplace_back();
+        } else {
+          lines.emplace_back();
+        }
+      }
+    }
+    for (int r = 0; r < rows && r < static_cast<int>(lines.size()); ++r)
+      for (int c = 0; c < static_cast<int>(lines[r].size()); ++c)
+        wanted_[static_cast<size_t>(r) * columns + c] =
+            shownAs(static_cast<unsigned char>(lines[r][c]), 7, 0);
+    return;
+  }
+  const Shown margin = shownAs(U' ', border, border);
+  const int first = firstRow_ - 1;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      int sr = r + first;
+      wanted_[static_cast<size_t>(r) * columns + c] =
+          (sr < kTextRows && c < kTextColumns)
+              ? shownAs(source[sr][c].ch, source[sr][c].fg, source[sr][c].bg)
+              : margin;
+    }
+  int shownRow = cursorRow - 1 - first;
+  if (cursorVisible && shownRow >= 0 && shownRow < std::min(rows, kTextRows) && cursorColumn >= 1 &&
+      cursorColumn <= kTextColumns) {
+    wantedCursorRow_ = shownRow;
+    wantedCursorColumn_ = cursorColumn - 1;
+  }
+}
+
+void AnsiRenderer::moveTo(std::string& out, int row, int column) {
+  if (cursorRow_ == row && cursorColumn_ == column) return;
+  std::string cup;
+  seq::CUP(cup, row + 1, column + 1);
+  if (cursorRow_ == row && cursorColumn_ >= 0 && column > cursorColumn_) {
+    std::string cuf;
+    seq::CUF(cuf, column - cursorColumn_);
+    if (cuf.size() < cup.size()) cup.swap(cuf);
+  }
+  out += cup;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void AnsiRenderer::setAttributes(std::string& out, const Shown& cell) {
+  if (attributesKnown_ && attributes_.fg == cell.fg && attributes_.bg == cell.bg) return;
+  std::string p;
+  if (options_.noColour) {
+    if (!attributesKnown_) p = cell.fg ? "0;7" : "0";
+    else p = cell.fg ? "7" : "27";
+  } else {
+    if (!attributesKnown_) p = "0;";
+    bool fgChanged = !attributesKnown_ || attributes_.fg != cell.fg;
+    bool bgChanged = !attributesKnown_ || attributes_.bg != cell.bg;
+    if (fgChanged) colourParameters(p, cell.fg, false, options_.trueColour);
+    if (fgChanged && bgChanged) p += ';';
+    if (bgChanged) colourParameters(p, cell.bg, true, options_.trueColour);
+  }
+  seq::SGR(out, p);
+  attributes_ = cell;
+  attributesKnown_ = true;
+}
+
+void AnsiRenderer::put(std::string& out, int row, int column, const Shown& cell) {
+  moveTo(out, row, column);
+  setAttributes(out, cell);
+  appendUtf8(out, cell.ch);
+  // With autowrap off the cursor stays in the last column; we place it anew.
+  if (column + 1 < options_.columns && !widthUntrusted(cell.ch)) {
+    cursorColumn_ = column + 1;
+  } else {
+    cursorRow_ = cursorColumn_ = -1;
+  }
+  screen_[static_cast<size_t>(row) * options_.columns + column] = cell;
+}
+
+// Bytes it takes to send the unchanged cells from..to-1 again, or a large
+// number when they would need a colour change or a glyph of doubtful width.
+int AnsiRenderer::gapCost(int row, int from, int to) const {
+  int cost = 0;
+  for (int c = from; c < to; ++c) {
+    const Shown& cell = wanted_[static_cast<size_t>(row) * options_.columns + c];
+    if (!attributesKnown_ || cell.fg != attributes_.fg || cell.bg != attributes_.bg ||
+        widthUntrusted(cell.ch))
+      return 1 << 20;
+    cost += utf8Length(cell.ch);
+  }
+  return cost;
+}
+
+// When the screen's rows 1-24 have scrolled (a listing, a report), the
+// terminal scrolls the same rows itself and only the new rows are sent.
+void AnsiRenderer::scrollIfShifted(std::string& out) {
+  if (tooSmall()) return;
+  const int columns = options_.columns;
+  // The terminal rows that show the scrolling rows 1-24 of the screen.
+  const int region = std::min(options_.rows, kTextRows - 1) - (firstRow_ - 1);
+  auto sameRow = [&](int wantedRow, int shownRow) {
+    return std::equal(wanted_.begin() + static_cast<ptrdiff_t>(wantedRow) * columns,
+                      wanted_.begin() + static_cast<ptrdiff_t>(wantedRow + 1) * columns,
+                      screen_.begin() + static_cast<ptrdiff_t>(shownRow) * columns);
+  };
+  auto blankRow = [&](int wantedRow) {
+    for (int c = 0; c < columns; ++c)
+      if (wanted_[static_cast<size_t>(wantedRow) * columns + c].ch != U' ') return false;
+    return true;
+  };
+  int inPlace = 0;
+  for (int r = 0; r < region; ++r) inPlace += sameRow(r, r);
+  int best = 0, bestGain = 0;
+  for (int k = 1; k < region; ++k) {
+    int matched = 0;
+    for (int r = 0; r + k < region; ++r) matched += sameRow(r, r + k) && !blankRow(r);
+    if (matched - inPlace > bestGain) {
+      bestGain = matched - inPlace;
+      best = k;
+    }
+  }
+  if (bestGain < 2) return;  // not worth the three sequences
+  seq::DECSTBM(out, 1, region);
+  seq::CUP(out, region, 1);
+  for (int i = 0; i < best; ++i) out += seq::IND;
+  out += seq::DECSTBM_reset;
+  std::copy(screen_.begin() + static_cast<ptrdiff_t>(best) * columns,
+            screen_.begin() + static_cast<ptrdiff_t>(region) * columns, screen_.begin());
+  // The rows scrolled in are blank in a colour we do not rely on.
+  std::fill(screen_.begin() + static_cast<ptrdiff_t>(region - best) * columns,
+            screen_.begin() + static_cast<ptrdiff_t>(region) * columns, Shown{U'\0', 255, 255});
+  cursorRow_ = cursorColumn_ = -1;
+}
+
+std::string AnsiRenderer::update(const Source& source, int cursorRow, int cursorColumn,
+                                 bool cursorVisible, uint8_t border) {
+  compose(source, cursorRow, cursorColumn, cursorVisible, border);
+  const int rows = options_.rows, columns = options_.columns;
+  if (!valid_ || screen_.size() != wanted_.size()) {
+    screen_.assign(wanted_.size(), Shown{U'\0', 255, 255});  // nothing matches
+    valid_ = true;
+  }
+  std::string out;
+  scrollIfShifted(out);
+  auto changed = [&](int r, int c) {
+    size_t i = static_cast<size_t>(r) * columns + c;
+    return !(screen_[i] == wanted_[i]);
+  };
+  for (int r = 0; r < rows; ++r) {
+    int c = 0;
+    while (c < columns) {
+      if (!changed(r, c)) {
+        ++c;
+        continue;
+      }
+      // A run of changed cells; short stretches of unchanged cells between
+      // two runs are sent again when that is cheaper than moving the cursor.
+      while (c < columns) {
+        put(out, r, c, wanted_[static_cast<size_t>(r) * columns + c]);
+        ++c;
+        if (c < columns && !changed(r, c)) {
+          int next = c;
+          while (next < columns && !changed(r, next)) ++next;
+          if (next == columns || cursorColumn_ != c) break;
+          std::string move;
+          seq::CUF(move, next - c);
+          if (gapCost(r, c, next) > static_cast<int>(move.size())) break;
+          for (; c < next; ++c) put(out, r, c, wanted_[static_cast<size_t>(r) * columns + c]);
+        }
+      }
+    }
+  }
+  if (wantedCursorRow_ >= 0) {
+    moveTo(out, wantedCursorRow_, wantedCursorColumn_);
+    if (!cursorShownKnown_ || !cursorShown_) out += seq::DECTCEM_show;
+    cursorShown_ = true;
+  } else {
+    if (!cursorShownKnown_ || cursorShown_) out += seq::DECTCEM_hide;
+    cursorShown_ = false;
+  }
+  cursorShownKnown_ = true;
+  if (out.empty()) return out;
+  return std::string(seq::BSU) + out + std::string(seq::ESU);
+}
 
 }  // namespace kov

@@ -2,8 +2,13 @@
 // Composes the bytes that show a frame on an xterm-like terminal. It keeps
 // what it last sent and sends only what changed; the caller writes the bytes
 // in one write().
-#include <optional>
+//
+// Layout on the terminal: the 80x25 screen at the top left, any margin in the
+// border colour. A terminal of 80x24 shows rows 1-24, or rows 2-25 while row
+// 25 holds something. A smaller terminal shows a notice until it is enlarged.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cell_picture.h"
 #include "platform/text_frame.h"
@@ -21,22 +26,66 @@ class AnsiRenderer {
 
   explicit AnsiRenderer(Options options);
 
-  // Sequences that take over the terminal (alternate screen, autowrap off...).
+  // Sequences that take over the terminal (alternate screen, autowrap off,
+  // bracketed paste on, cursor hidden).
   std::string start() const;
   // Sequences that give it back as it was.
   std::string stop() const;
-  // The bytes that bring the terminal from what was last sent to this frame.
+  // The bytes that bring the terminal from what was last sent to this frame
+  // (empty when nothing changed), wrapped in synchronized output.
   std::string frame(const TextFrame& frame);
-  // The same for a picture drawn in cells.
+  // The same for a picture drawn in cells; the cursor is hidden.
   std::string cells(const CellPicture& picture, uint8_t border);
-  // The next frame is sent whole (after a resize, a resume, or a picture).
+  // The next update is sent whole (after a resize, a resume, or a picture
+  // that covered the cells).
   void invalidate();
   void resize(int rows, int columns);
   const Options& options() const { return options_; }
 
+  // Whether the terminal is too small to show the screen (the notice shows).
+  bool tooSmall() const;
+  // The screen row shown on the terminal's first row (1, or 2 on a 24-row
+  // terminal while row 25 holds something) and how many rows are shown.
+  int firstShownRow() const { return firstRow_; }
+  int shownRows() const;
+
+  // What one terminal cell shows: a character and the attributes it is
+  // drawn with (colours, or with noColour: fg 1 for reverse video).
+  struct Shown {
+    char32_t ch = U' ';
+    uint8_t fg = 7;
+    uint8_t bg = 0;
+    bool operator==(const Shown&) const = default;
+  };
+
  private:
+  using Source = std::array<std::array<Shown, kTextColumns>, kTextRows>;
+  std::string update(const Source& source, int cursorRow, int cursorColumn, bool cursorVisible,
+                     uint8_t border);
+  void compose(const Source& source, int cursorRow, int cursorColumn, bool cursorVisible,
+               uint8_t border);
+  Shown shownAs(char32_t ch, uint8_t fg, uint8_t bg) const;
+  void scrollIfShifted(std::string& out);
+  void moveTo(std::string& out, int row, int column);
+  void setAttributes(std::string& out, const Shown& cell);
+  void put(std::string& out, int row, int column, const Shown& cell);
+  int gapCost(int row, int from, int to) const;
+
   Options options_;
-  std::optional<TextFrame> last_;
+  int firstRow_ = 1;
+  std::vector<Shown> wanted_;  // rows x columns, what this update must show
+  int wantedCursorRow_ = 0;    // terminal position, 0-based; -1: hidden
+  int wantedCursorColumn_ = 0;
+
+  // What the terminal is known to show and its state; reset by invalidate().
+  bool valid_ = false;
+  std::vector<Shown> screen_;
+  int cursorRow_ = -1;  // -1: unknown
+  int cursorColumn_ = -1;
+  bool attributesKnown_ = false;
+  Shown attributes_;
+  bool cursorShownKnown_ = false;
+  bool cursorShown_ = false;
 };
 
 }  // namespace kov

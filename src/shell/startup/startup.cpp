@@ -7,6 +7,7 @@
 #include "analysis/t_test_menu.h"
 #include "dataset/data_menu.h"
 #include "dataset/help_viewer.h"
+#include "dataset/print_screen.h"
 #include "dataset/session.h"
 #include "handoff/anova_handoff.h"
 #include "plots/frequencies_plot.h"
@@ -32,13 +33,7 @@ void fromStepFour(Session& s) {
 
 }  // namespace
 
-void exitProgram(Session& s) {
-  s.console.textMode();
-  s.console.setColours(15, 0, 0);
-  s.console.clearScreen();
-  s.console.show();
-  throw ProgramEnd{0};
-}
+void exitProgram(Session& s) { endProgram(s.console); }
 
 void chooseColours(Session& s) {
   Console& con = s.console;
@@ -140,6 +135,7 @@ void mainMenu(Session& s) {
 }
 
 void startProgram(Session& s) {
+  installPrintScreen(s);
   bool fullStart = true;
   for (;;) {
     try {

@@ -1,0 +1,32 @@
+#pragma once
+// Choice 1 of the T-test menu: two groups compared on one variable with the
+// pooled-variance t statistic, judged against the table of critical values.
+#include "dataset/data_set.h"
+
+namespace kov {
+struct Session;
+
+struct GroupStatistics {
+  float n = 0;
+  float sum = 0;
+  float sumOfSquares = 0;
+  float mean = 0;
+  float sumOfSquaredDeviations = 0;  // SS
+  float sd = 0;                      // divisor n - 1
+};
+
+struct IndependentTResult {
+  GroupStatistics first, second;
+  float df = 0;
+  float t = 0;  // absolute value, brought to three decimals
+};
+
+// The computation alone for variable `variable` and groups `first` and
+// `second` (whole numbers 1..groupCount). Raises 11 for an empty group, a
+// group of one subject or two groups without spread, 5 for a negative
+// rounding residue under a square root.
+IndependentTResult computeIndependentT(const DataSet& data, int variable, int first, int second);
+
+void independentTTest(Session& session);
+
+}  // namespace kov

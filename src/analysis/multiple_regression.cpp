@@ -1,0 +1,178 @@
+#include "analysis/multiple_regression.h"
+
+#include <string>
+
+#include "analysis/program_header.h"
+#include "dataset/print_question.h"
+#include "dataset/session.h"
+#include "shell/answers.h"
+#include "shell/checked_arithmetic.h"
+#include "shell/failing_places.h"
+#include "shell/print.h"
+#include "shell/report_channel.h"
+#include "shell/three_decimals.h"
+
+namespace kov {
+namespace {
+
+namespace at {
+constexpr int determinant = places::multipleRegression + 1;
+constexpr int pivotDivide = places::multipleRegression + 2;
+constexpr int eliminationProduct = places::multipleRegression + 3;
+constexpr int elimination = places::multipleRegression + 4;
+constexpr int betaProduct = places::multipleRegression + 10;
+constexpr int betaSum = places::multipleRegression + 11;
+constexpr int rSquaredProduct = places::multipleRegression + 12;
+constexpr int rSquaredSum = places::multipleRegression + 13;
+constexpr int multipleR = places::multipleRegression + 14;
+constexpr int unexplained = places::multipleRegression + 20;
+constexpr int fDenominator = places::multipleRegression + 21;
+constexpr int fQuotient = places::multipleRegression + 22;
+constexpr int fRatio = places::multipleRegression + 23;
+constexpr int coefficientProduct = places::multipleRegression + 30;
+constexpr int coefficient = places::multipleRegression + 31;
+constexpr int meanProduct = places::multipleRegression + 32;
+constexpr int meanSum = places::multipleRegression + 33;
+constexpr int constant = places::multipleRegression + 34;
+constexpr int reportLine = places::multipleRegression + 40;
+constexpr int printerCopy = places::multipleRegression + 41;
+}  // namespace at
+
+
+void writeRegressionReport(OutputDevice& out, const DataSet& d, const RegressionResults& r) {
+  const int nv = r.predictors + 1;
+  auto line = [&out] { return Print(out, at::reportLine); };
+  line().end();
+  line().end();
+  line().text("MULTIPLE REGRESSION  ").end();
+  line().text("(The last variable is the dependent/predicted variable)").end();
+  line().end();
+  line().text("Determinant= ").number(toThreeDecimals(r.determinant)).end();
+  line().end();
+  line()
+      .text("Mult R = ")
+      .number(toThreeDecimals(r.multipleR))
+      .text("   Mult R^2 = ")
+      .number(toThreeDecimals(r.rSquared))
+      .end();
+  line().end();
+  line().text("Is R larger then zero?").end();
+  line()
+      .text("F = ")
+      .number(toThreeDecimals(r.fRatio))
+      .text("   DF1 = ")
+      .number(r.df1)
+      .text("   DF2 = ")
+      .number(r.df2)
+      .end();
+  line().end();
+  line().text("Predictor                     Correlation").end();
+  line().text("(Indep. var)            (Indep. var vs. Dep. var)").end();
+  line().text(std::string(54, '-')).end();
+  for (int j = 1; j <= r.predictors; ++j)
+    line()
+        .number(static_cast<float>(j))
+        .raw(" ")
+        .raw(fittedName(d.variableNames[j], 22))
+        .picture("########.###", r.predictorCorrelations[j])
+        .end();
+  line().end();
+  line().text("Regression Equation").end();
+  line().end();
+  // One statement however long it gets: the item wrap breaks it.
+  Print equation = line();
+  equation.text(d.variableNames[nv]).text(" = ");
+  for (int j = 1; j <= r.predictors; ++j)
+    equation.text(d.variableNames[j]).text(" (").number(toThreeDecimals(r.weights[j])).text(") + ");
+  equation.text("(").number(toThreeDecimals(r.constant)).text(")").end();
+}
+
+void closingPrompt(Session& s) {
+  s.console.lineEnd();
+  Print(s.console).text("To return to main menu, PRESS RETURN ").end();
+  readKeyWithDefault(s.console, "");
+}
+
+}  // namespace
+
+RegressionResults computeMultipleRegression(const DataSet& d, const CorrelationResults& c, WorkMatrix& w) {
+  RegressionResults r;
+  const int nv = variablesIn(d);
+  const int p = nv - 1;
+  r.predictors = p;
+  float& det = r.determinant;
+  det = 1;
+
+  for (int J = 1; J <= p; ++J) {
+    float pivot = w[J][J];
+    det = checkedMultiply(pivot, det, at::determinant);
+    w[J][J] = 1;
+    for (int L = 1; L <= p; ++L) w[L][J] = checkedDivide(w[L][J], pivot, at::pivotDivide);
+    for (int I = 1; I <= p; ++I) {
+      if (I == J) continue;
+      float t = w[J][I];
+      w[J][I] = 0;
+      for (int K = 1; K <= p; ++K)
+        w[K][I] = checkedSubtract(w[K][I], checkedMultiply(t, w[K][J], at::eliminationProduct), at::elimination);
+    }
+  }
+
+  std::array<float, DataSet::kMaxVariables + 1> beta{};
+  for (int J = 1; J <= p; ++J) {
+    float sum = 0;
+    for (int I = 1; I <= p; ++I) sum = checkedAdd(sum, checkedMultiply(w[nv][I], w[I][J], at::betaProduct), at::betaSum);
+    beta[J] = sum;
+  }
+  float rSquared = 0;
+  for (int J = 1; J <= p; ++J)
+    rSquared = checkedAdd(rSquared, checkedMultiply(beta[J], w[nv][J], at::rSquaredProduct), at::rSquaredSum);
+  r.rSquared = rSquared;
+  r.multipleR = checkedSqrt(rSquared, at::multipleR);
+
+  r.df1 = d.variableCount - 1;
+  r.df2 = d.subjectCount - d.variableCount;
+  float unexplained = checkedSubtract(1, rSquared, at::unexplained);
+  float quotient = checkedDivide(rSquared, checkedMultiply(r.df1, unexplained, at::fDenominator), at::fQuotient);
+  r.fRatio = checkedMultiply(r.df2, quotient, at::fRatio);
+
+  float sum = 0;
+  for (int J = 1; J <= p; ++J) {
+    float b = checkedDivide(checkedMultiply(beta[J], c.standardDeviations[nv], at::coefficientProduct),
+                            c.standardDeviations[J], at::coefficient);
+    r.weights[J] = b;
+    sum = checkedAdd(sum, checkedMultiply(b, c.means[J], at::meanProduct), at::meanSum);
+  }
+  r.constant = checkedSubtract(c.means[nv], sum, at::constant);
+  for (int J = 1; J <= p; ++J) r.predictorCorrelations[J] = w[nv][J];
+  return r;
+}
+
+void multipleRegression(Session& s, WorkMatrix& w) {
+  if (variablesIn(s.data) < 2) {
+    // With one variable there is no predictor (the F ratio would be 0/0);
+    // with none, nothing to predict.
+    s.console.lineEnd();
+    Print(s.console).text("Multiple regression needs at least two variables: the predictors and, last,").end();
+    Print(s.console).text("the dependent variable. This data set has").number(s.data.variableCount).text(".").end();
+    closingPrompt(s);
+    return;
+  }
+  RegressionResults r = computeMultipleRegression(s.data, s.correlation, w);
+  ReportChannel channel(s.console, s.machine.printer());
+  channel.openScreen();
+  writeRegressionReport(channel.device(), s.data, r);
+  channel.close();
+  if (!s.printerCopy) {
+    PrintAnswer answer = askPrintOutput(s);
+    if (answer == PrintAnswer::quit) return;
+    if (answer == PrintAnswer::print) {
+      channel.openPrinter(at::printerCopy);
+      writeRegressionReport(channel.device(), s.data, r);
+      channel.close();
+    }
+  }
+  s.printerCopy = false;
+  closingPrompt(s);
+}
+
+}  // namespace kov

@@ -1,0 +1,36 @@
+#pragma once
+// The multiple regression of the last variable on all the others, on the
+// correlation matrix a full correlation run has just left in the work
+// matrix and on the means and standard deviations of the correlation results.
+#include <array>
+
+#include "analysis/correlation.h"
+
+namespace kov {
+struct Session;
+
+struct RegressionResults {
+  int predictors = 0;  // p = NV - 1
+  float determinant = 1;
+  std::array<float, DataSet::kMaxVariables + 1> weights{};  // raw-unit coefficients b[1..p]
+  std::array<float, DataSet::kMaxVariables + 1> predictorCorrelations{};
+  float rSquared = 0;
+  float multipleR = 0;
+  float df1 = 0;
+  float df2 = 0;
+  float fRatio = 0;
+  float constant = 0;
+};
+
+// The computation alone: inverts W[1..p][1..p] in place by Gauss-Jordan on
+// the diagonal, in order, with no pivot search; row NV keeps the
+// correlations with the predicted variable. Needs NV of at least 2. Raises
+// 11 for a pivot of 0 or an R squared of 1, 5 for a negative R squared.
+RegressionResults computeMultipleRegression(const DataSet& data, const CorrelationResults& results,
+                                            WorkMatrix& work);
+
+// The report, its printer copy and the closing prompt. With fewer than two
+// variables there is nothing to predict from: a message says so instead.
+void multipleRegression(Session& session, WorkMatrix& work);
+
+}  // namespace kov

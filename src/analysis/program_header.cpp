@@ -1,0 +1,47 @@
+#include "analysis/program_header.h"
+
+#include <string>
+
+#include "dataset/session.h"
+
+namespace kov {
+
+void drawProgramHeader(Session& s, std::string_view titleLine) {
+  Console& con = s.console;
+  con.clearScreen();
+  con.setColours(s.colours[2], s.colours[3], s.colours[4]);
+  std::string rule(80, '-');
+  std::string title(titleLine);
+  title.resize(80, ' ');
+  // Each row is placed explicitly; the 80th character of row 3 moves the
+  // cursor on and its line end leaves row 4 empty.
+  const std::string* rows[3] = {&rule, &title, &rule};
+  for (int r = 0; r < 3; ++r) {
+    con.locate(r + 1, 1);
+    con.write(*rows[r]);
+    con.lineEnd();
+  }
+}
+
+}  // namespace kov
+
+namespace kov {
+
+void showComputingLabel(Session& s) {
+  s.console.setColours(s.colours[6], s.colours[7]);
+  s.console.locate(std::nullopt, 30);
+  s.console.write("  Computing  ");
+  s.console.lineEnd();
+}
+
+}  // namespace kov
+
+namespace kov {
+
+std::string fittedName(const std::string& name, size_t width) {
+  std::string out = name.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+}  // namespace kov

@@ -1,0 +1,23 @@
+#pragma once
+// Pieces every analysis screen shares: the three-line header, the
+// "  Computing  " label and names written as fixed-width text fields.
+#include <string>
+#include <string_view>
+
+namespace kov {
+struct Session;
+
+// Clears the screen, sets C2 on C3 with border C4, and writes row 1 a rule
+// of 80 dashes, row 2 `titleLine` padded with blanks to 80 characters, row 3
+// another rule. The cursor is left at row 5.
+void drawProgramHeader(Session& session, std::string_view titleLine);
+
+// The reverse-video status label "  Computing  " at column 30 of the current
+// row, in C6 on C7, with its line end; the caller sets its colours after it.
+void showComputingLabel(Session& session);
+
+// A name cut or padded with blanks to exactly `width` characters, written as
+// a text field is: left-aligned, and never moved to a new line as an item.
+std::string fittedName(const std::string& name, size_t width);
+
+}  // namespace kov

@@ -1,0 +1,147 @@
+#include "dataset/data_file_reader.h"
+
+#include "platform/errors.h"
+
+namespace kov {
+namespace {
+
+constexpr uint8_t kEndOfFile = 26;
+
+bool separator(uint8_t c, std::string_view delimiter) {
+  return c == ' ' || c == '\n' || (delimiter.size() == 1 && c == static_cast<uint8_t>(delimiter[0]));
+}
+
+bool countFits(float count, int max) {
+  // Compared as reals first, so that no huge value or NaN is made whole.
+  return count > -0.5f && count < static_cast<float>(max) + 0.5f;
+}
+
+}  // namespace
+
+std::optional<uint8_t> DataFileReader::next(int place) {
+  std::optional<uint8_t> b = file_.peekByte(place);
+  if (b && *b == kEndOfFile) return std::nullopt;
+  return b;
+}
+
+void DataFileReader::take(int place) { file_.readByte(place); }
+
+bool DataFileReader::atEnd(int place) { return !next(place); }
+
+uint8_t DataFileReader::readChar(int place) {
+  std::optional<uint8_t> b = next(place);
+  if (!b) raise(ErrorCode::inputPastEnd, place);
+  take(place);
+  return *b;
+}
+
+void DataFileReader::endOfLineAfterCarriageReturn(int place) {
+  if (next(place) == uint8_t{'\n'}) take(place);
+}
+
+std::string DataFileReader::readTextItem(int place) {
+  std::optional<uint8_t> b;
+  while ((b = next(place)) && (*b == ' ' || *b == '\n')) take(place);
+  if (!b) raise(ErrorCode::inputPastEnd, place);
+
+  std::string item;
+  if (*b == '"') {
+    take(place);
+    while ((b = next(place)) && *b != '"' && item.size() < kMaxItem) {
+      take(place);
+      item += static_cast<char>(*b);
+    }
+    if (b == uint8_t{'"'}) take(place);
+    // What stands between the closing quote and the item's end is passed over.
+    while ((b = next(place))) {
+      take(place);
+      if (*b == ',') break;
+      if (*b == '\r') {
+        endOfLineAfterCarriageReturn(place);
+        break;
+      }
+    }
+    return item;
+  }
+  while ((b = next(place)) && item.size() < kMaxItem) {
+    take(place);
+    if (*b == ',') break;
+    if (*b == '\r') {
+      endOfLineAfterCarriageReturn(place);
+      break;
+    }
+    if (*b != '\n') item += static_cast<char>(*b);
+  }
+  return item;
+}
+
+std::vector<float> headerNumbers(std::string_view line) {
+  std::vector<float> numbers;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) break;
+    size_t end = line.find(' ', i);
+    if (end == std::string_view::npos) end = line.size();
+    numbers.push_back(numberFromText(line.substr(i, end - i)));
+    i = end;
+  }
+  return numbers;
+}
+
+bool DataFileHeader::fitsTable() const {
+  return countFits(variableCount, DataSet::kMaxVariables) && countFits(subjectCount, DataSet::kMaxSubjects) &&
+         countFits(groupCount, DataSet::kMaxGroups);
+}
+
+DataFileHeader parseHeader(std::string_view line) {
+  std::vector<float> n = headerNumbers(line);
+  auto number = [&](size_t i) { return i < n.size() ? n[i] : 0.0f; };
+  DataFileHeader h;
+  h.variableCount = number(0);
+  h.subjectCount = number(1);
+  h.groupCount = number(2);
+  if (h.groupCount == 0) h.groupCount = 1;
+  if (h.groupCount <= 1) {
+    h.groupSizes[1] = h.subjectCount;
+    h.sizesGiven = 1;
+  } else if (h.fitsTable()) {
+    h.sizesGiven = wholeNumber(h.groupCount);
+    for (int g = 1; g <= h.sizesGiven; ++g) h.groupSizes[g] = number(2 + static_cast<size_t>(g));
+  }
+  return h;
+}
+
+void readValues(DataFileReader& reader, DataSet& data, int variables, int subjects, std::string_view delimiter,
+                int place) {
+  for (int s = 1; s <= subjects; ++s) {
+    int v = 1;
+    std::string value;
+    for (;;) {
+      uint8_t c = reader.readChar(place);
+      if (reader.atEnd(place)) {
+        if (!separator(c, delimiter) && value.size() < DataFileReader::kMaxItem) value += static_cast<char>(c);
+        data.values[v][s] = numberFromText(value);
+        return;
+      }
+      if (separator(c, delimiter)) {
+        if (value.empty()) continue;
+        data.values[v][s] = numberFromText(value);
+        ++v;
+        value.clear();
+        if (v > variables) {
+          while (c != '\n') {
+            c = reader.readChar(place);
+            if (reader.atEnd(place)) return;
+          }
+          break;  // this subject is done
+        }
+        continue;
+      }
+      // A value longer than any number is cut; only its start is ever read.
+      if (value.size() < DataFileReader::kMaxItem) value += static_cast<char>(c);
+    }
+  }
+}
+
+}  // namespace kov

@@ -1,0 +1,59 @@
+#include "dataset/print_screen.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "dataset/session.h"
+#include "platform/errors.h"
+#include "platform/picture_output.h"
+#include "shell/failing_places.h"
+
+namespace kov {
+namespace {
+
+constexpr int kPrinterPlace = places::printScreen + 10;
+constexpr int kListPlace = places::printScreen + 20;
+constexpr int kPicturePlace = places::printScreen + 30;
+
+void printTextScreen(Session& s) {
+  PrinterPort& printer = s.machine.printer();
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line = s.console.rowText(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line += "\r\n";
+    printer.send(line, kPrinterPlace);
+  }
+  printer.endJob(kPrinterPlace);
+}
+
+// The first of KOV0001.PNG .. KOV9999.PNG not in the current directory.
+void writeNextPicture(Session& s) {
+  std::set<std::string> taken;
+  for (const std::string& name : s.machine.disk().listFiles(kListPlace)) taken.insert(name);
+  for (int n = 1; n <= 9999; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "KOV%04d.PNG", n);
+    if (!taken.count(name)) {
+      writePng(s.console.graphics(), name, kPicturePlace);
+      return;
+    }
+  }
+  raise(ErrorCode::tooManyFiles, kPicturePlace);
+}
+
+}  // namespace
+
+void printScreen(Session& s) {
+  if (s.console.graphicsMode()) {
+    writeNextPicture(s);
+  } else {
+    printTextScreen(s);
+  }
+}
+
+void installPrintScreen(Session& s) {
+  s.console.setPrintScreenHandler([&s] { printScreen(s); });
+}
+
+}  // namespace kov

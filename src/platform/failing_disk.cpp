@@ -1,0 +1,104 @@
+#include "platform/failing_disk.h"
+
+namespace kov {
+namespace {
+
+class FailingInputFile : public InputFile {
+ public:
+  FailingInputFile(std::unique_ptr<InputFile> inner, FailingDisk& disk) : inner_(std::move(inner)), disk_(disk) {}
+  std::optional<uint8_t> peekByte(int place) override { return inner_->peekByte(place); }
+  std::optional<uint8_t> readByte(int place) override {
+    disk_.check(DiskOperation::readByte, place);
+    return inner_->readByte(place);
+  }
+
+ private:
+  std::unique_ptr<InputFile> inner_;
+  FailingDisk& disk_;
+};
+
+class FailingOutputFile : public OutputFile {
+ public:
+  FailingOutputFile(std::unique_ptr<OutputFile> inner, FailingDisk& disk) : inner_(std::move(inner)), disk_(disk) {}
+  void write(std::string_view bytes, int place) override {
+    disk_.check(DiskOperation::write, place);
+    disk_.spend(bytes.size(), place);
+    inner_->write(bytes, place);
+  }
+  void commit(int place) override {
+    disk_.check(DiskOperation::commit, place);
+    inner_->commit(place);
+  }
+
+ private:
+  std::unique_ptr<OutputFile> inner_;
+  FailingDisk& disk_;
+};
+
+// Whether the n-th counted operation falls in a failure's window.
+bool strikes(int count, int at, int times) { return count >= at && count < at + times; }
+
+}  // namespace
+
+void FailingDisk::failAt(DiskOperation operation, int at, ErrorCode code, int times) {
+  failures_.push_back({operation, counts_[static_cast<int>(operation)] + at, code, times});
+}
+
+void FailingDisk::fillAfter(long bytes) { capacity_ = bytes; }
+
+void FailingDisk::check(DiskOperation operation, int place) {
+  int n = ++counts_[static_cast<int>(operation)];
+  for (const Failure& f : failures_)
+    if (f.operation == operation && strikes(n, f.at, f.times)) raise(f.code, place);
+}
+
+void FailingDisk::spend(size_t n, int place) {
+  if (capacity_ < 0) return;
+  if (static_cast<long>(n) > capacity_) {
+    capacity_ = 0;
+    raise(ErrorCode::diskFull, place);
+  }
+  capacity_ -= static_cast<long>(n);
+}
+
+std::unique_ptr<InputFile> FailingDisk::openForReading(const std::string& name, int place) {
+  check(DiskOperation::openForReading, place);
+  return std::make_unique<FailingInputFile>(inner_.openForReading(name, place), *this);
+}
+
+std::unique_ptr<OutputFile> FailingDisk::openForWriting(const std::string& name, int place) {
+  check(DiskOperation::openForWriting, place);
+  return std::make_unique<FailingOutputFile>(inner_.openForWriting(name, place), *this);
+}
+
+void FailingDisk::renameFile(const std::string& from, const std::string& to, int place) {
+  check(DiskOperation::renameFile, place);
+  inner_.renameFile(from, to, place);
+}
+
+std::vector<std::string> FailingDisk::listFiles(int place) {
+  check(DiskOperation::listFiles, place);
+  return inner_.listFiles(place);
+}
+
+void FailingPrinter::failAt(PrinterOperation operation, int at, ErrorCode code, int times) {
+  failures_.push_back({operation, counts_[static_cast<int>(operation)] + at, code, times});
+}
+
+void FailingPrinter::check(PrinterOperation operation, int place) {
+  int n = ++counts_[static_cast<int>(operation)];
+  for (const Failure& f : failures_)
+    if (f.operation == operation && strikes(n, f.at, f.times)) raise(f.code, place);
+}
+
+void FailingPrinter::send(std::string_view bytes, int place) {
+  check(PrinterOperation::send, place);
+  inner_.send(bytes, place);
+}
+
+void FailingPrinter::endJob(int place) {
+  check(PrinterOperation::endJob, place);
+  inner_.endJob(place);
+}
+
+}  // namespace kov

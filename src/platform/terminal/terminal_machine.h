@@ -1,0 +1,158 @@
+#pragma once
+// The real terminal as the program's machine: raw keyboard input through
+// the key decoder, the text screen through the diffing ANSI renderer,
+// pictures as sixel, kitty graphics or text cells, the time of day.
+//
+//   PrinterTarget printer(target);
+//   PosixDisk disk;
+//   TerminalMachine machine(options, printer, disk);
+//   machine.start();   // takes over the terminal; throws when there is none
+//   ... run the program on `machine` ...
+//   machine.stop();    // gives it back (the destructor does it too)
+//
+// The terminal is given back on every way out: stop(), the destructor
+// (exceptions), exit(), SIGINT/SIGTERM/SIGHUP (the terminal is restored, then
+// the process ends by that signal), and crash signals. Ctrl+Z (byte 26) and
+// SIGTSTP suspend; the screen is redrawn on resume and after a resize.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <termios.h>
+
+#include "platform/key_decoder.h"
+#include "platform/machine.h"
+#include "platform/terminal/ansi_renderer.h"
+#include "platform/terminal/graphics_probe.h"
+#include "platform/terminal/restore_stack.h"
+
+namespace kov {
+
+struct TerminalOptions {
+  GraphicsMode graphics = GraphicsMode::automatic;  // --graphics
+  // Exact CGA colours: COLORTERM says truecolor or 24bit.
+  bool trueColour = colourTermIsTrueColour();
+  // No colours at all: NO_COLOR is set and not empty.
+  bool noColour = noColourRequested();
+  int inputFd = STDIN_FILENO;
+  int outputFd = STDOUT_FILENO;
+
+  static bool colourTermIsTrueColour();
+  static bool noColourRequested();
+};
+
+class TerminalMachine : public Machine {
+ public:
+  TerminalMachine(TerminalOptions options, PrinterPort& printer, Disk& disk);
+  ~TerminalMachine() override;
+  TerminalMachine(const TerminalMachine&) = delete;
+  TerminalMachine& operator=(const TerminalMachine&) = delete;
+
+  // Takes over the terminal: raw mode, alternate screen, signal handlers,
+  // and the queries whose answers choose how pictures are shown. Throws
+  // std::runtime_error when input or output is not a terminal.
+  void start();
+  // Gives the terminal back as it was found. Safe to call more than once.
+  void stop();
+
+  Display& display() override { return display_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Clock& clock() override { return clock_; }
+  PrinterPort& printer() override { return printer_; }
+  Disk& disk() override { return disk_; }
+
+  // What the terminal's answers say so far (for tests and diagnostics).
+  const GraphicsProbe& probe() const { return probe_; }
+
+ private:
+  class TerminalDisplay : public Display {
+   public:
+    explicit TerminalDisplay(TerminalMachine& m) : m_(m) {}
+    void showText(const TextFrame& frame) override { m_.showText(frame); }
+    void showGraphics(const GraphicsScreen& s, const GraphicsTextLayer& t) override {
+      m_.showGraphics(s, t);
+    }
+    void beep() override { m_.beep(); }
+
+   private:
+    TerminalMachine& m_;
+  };
+  class TerminalKeyboard : public Keyboard {
+   public:
+    explicit TerminalKeyboard(TerminalMachine& m) : m_(m) {}
+    std::optional<Key> poll() override { return m_.pollKey(); }
+    Key waitKey() override { return m_.waitKey(); }
+    void discardTypeAhead() override { m_.discardTypeAhead(); }
+
+   private:
+    TerminalMachine& m_;
+  };
+  class TerminalClock : public Clock {
+   public:
+    explicit TerminalClock(TerminalMachine& m) : m_(m) {}
+    int seconds() override;
+    void waitForTick() override { m_.waitForTick(); }
+
+   private:
+    TerminalMachine& m_;
+  };
+
+  void enterTerminal();
+  void showText(const TextFrame& frame);
+  void showGraphics(const GraphicsScreen& screen, const GraphicsTextLayer& text);
+  void sendPicture();
+  void beep();
+  std::optional<Key> pollKey();
+  Key waitKey();
+  void discardTypeAhead();
+  void waitForTick();
+
+  // Waits at most timeoutMs (-1: as long as it takes) for input or an
+  // event, then acts on what came: keys are queued, answers are noted,
+  // signals are handled. Returns whether any input was read.
+  bool pump(int timeoutMs);
+  void feedDecoder(const char* bytes, size_t count);
+  void takeKeys(const std::vector<Key>& keys);
+  void handleEvents();
+  void suspend();
+  void redraw();
+  void readSize();
+  [[noreturn]] void endBySignal(int sig);
+  void send(const std::string& bytes);
+
+  TerminalOptions options_;
+  PrinterPort& printer_;
+  Disk& disk_;
+  TerminalDisplay display_{*this};
+  TerminalKeyboard keyboard_{*this};
+  TerminalClock clock_{*this};
+
+  AnsiRenderer renderer_;
+  KeyDecoder decoder_;
+  GraphicsProbe probe_;
+  std::deque<Key> keys_;
+  std::chrono::steady_clock::time_point decoderClock_;
+  termios original_{};
+  termios raw_{};
+  bool started_ = false;
+  bool stopping_ = false;
+  RestoreStack process_;   // signal handlers, exit hook
+  RestoreStack terminal_;  // raw mode, screen modes; undone on suspend too
+  int pixelWidth_ = 0, pixelHeight_ = 0;  // from TIOCGWINSZ, 0 when unknown
+
+  // What is on the screen, to show again after a resize or a resume.
+  std::optional<TextFrame> lastFrame_;
+  std::unique_ptr<GraphicsScreen> lastPicture_;
+  GraphicsTextLayer lastTextLayer_{};
+  bool pictureShown_ = false;   // the last thing shown was the picture
+  bool pictureSent_ = false;    // lastPicture_ is what the terminal shows
+  bool kittyPlaced_ = false;    // a kitty image lies over the cells
+  std::optional<GraphicsMode> mode_;  // decided when a picture is first shown
+};
+
+}  // namespace kov

@@ -1,0 +1,140 @@
+// The t statistics of both tests and the table of critical values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/dependent_t_test.h"
+#include "analysis/independent_t_test.h"
+#include "analysis/t_critical_values.h"
+#include "platform/errors.h"
+
+namespace kov::testing {
+namespace {
+
+DataSet groupedData(const std::vector<std::vector<float>>& groups) {
+  DataSet d;
+  d.variableCount = 1;
+  d.groupCount = static_cast<float>(groups.size());
+  int s = 0;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    d.groupSizes[g + 1] = static_cast<float>(groups[g].size());
+    for (float v : groups[g]) d.values[1][++s] = v;
+  }
+  d.subjectCount = static_cast<float>(s);
+  return d;
+}
+
+TEST(TCriticalValues, IndexTakesTheLargestTabulatedDfNotAbove) {
+  struct Case {
+    float df;
+    int index;
+    float critical;
+  };
+  const Case cases[] = {{1, 1, 6.31f},   {4, 4, 2.13f},   {19, 19, 1.73f}, {20, 20, 1.72f}, {24, 20, 1.72f},
+                        {25, 21, 1.71f}, {29, 21, 1.71f}, {30, 22, 1.70f}, {59, 23, 1.68f}, {60, 24, 1.67f},
+                        {119, 24, 1.67f}, {120, 25, 1.66f}, {150, 25, 1.66f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.df);
+    EXPECT_EQ(tCriticalIndex(c.df), c.index);
+    EXPECT_EQ(tCriticalValues[tCriticalIndex(c.df)], c.critical);
+  }
+  // Never outside the table.
+  EXPECT_EQ(tCriticalIndex(0), 1);
+  EXPECT_EQ(tCriticalIndex(-3), 1);
+}
+
+TEST(IndependentT, WorkedExampleGivesT1837OnFourDf) {
+  DataSet d = groupedData({{2, 4, 6}, {5, 7, 9}});
+  IndependentTResult r = computeIndependentT(d, 1, 1, 2);
+  EXPECT_FLOAT_EQ(r.first.mean, 4);
+  EXPECT_FLOAT_EQ(r.second.mean, 7);
+  EXPECT_FLOAT_EQ(r.first.sd, 2);
+  EXPECT_FLOAT_EQ(r.second.sd, 2);
+  EXPECT_EQ(r.df, 4);
+  EXPECT_FLOAT_EQ(r.t, 1.837f);
+  // The order of the groups does not change t.
+  IndependentTResult swapped = computeIndependentT(d, 1, 2, 1);
+  EXPECT_FLOAT_EQ(swapped.t, 1.837f);
+  EXPECT_FLOAT_EQ(swapped.first.mean, 7);
+}
+
+TEST(IndependentT, UsesOnlyTheSubjectsOfTheChosenGroups) {
+  // Group 2 lies between the compared groups 1 and 3.
+  DataSet d = groupedData({{2, 4, 6}, {100, 200}, {5, 7, 9}});
+  IndependentTResult r = computeIndependentT(d, 1, 1, 3);
+  EXPECT_FLOAT_EQ(r.second.mean, 7);
+  EXPECT_FLOAT_EQ(r.t, 1.837f);
+}
+
+TEST(IndependentT, FailuresRaiseTheArithmeticErrors) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<float>> groups;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"a group of one subject", {{3}, {5, 7, 9}}, {11}},
+      {"an empty group", {{}, {5, 7, 9}}, {11}},
+      {"no spread in either group", {{4, 4}, {6, 6, 6}}, {11}},
+      {"no spread, fractions", {{0.1f, 0.1f, 0.1f}, {0.7f, 0.7f, 0.7f}}, {11, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataSet d = groupedData(c.groups);
+    int code = 0;
+    try {
+      computeIndependentT(d, 1, 1, 2);
+    } catch (const KovError& e) {
+      code = e.number();
+    }
+    EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), code), c.codes.end()) << "code " << code;
+  }
+}
+
+TEST(DependentT, SampleStandardDeviationGivesThePairedT) {
+  // Differences 1..5: mean 3, divisor-N sd sqrt(2), N 5.
+  const float sd = std::sqrt(2.0f);
+  float t0 = pairedT(3, sd, 5, 0);
+  EXPECT_TRUE(t0 == 4.242f || t0 == 4.243f) << t0;
+  EXPECT_GT(std::fabs(t0), tCriticalValues[tCriticalIndex(4)]);
+  EXPECT_FLOAT_EQ(pairedT(3, sd, 5, 2), 1.414f);
+  EXPECT_LT(pairedT(3, sd, 5, 2), tCriticalValues[tCriticalIndex(4)]);
+  // A mean below the comparison value keeps its sign.
+  EXPECT_LT(pairedT(3, sd, 5, 4), 0);
+}
+
+TEST(DependentT, OneSubjectOrNoSpreadRaisesDivisionByZero) {
+  for (auto [sd, n] : {std::pair{1.0f, 1.0f}, std::pair{0.0f, 5.0f}}) {
+    SCOPED_TRACE(n);
+    try {
+      pairedT(3, sd, n, 0);
+      ADD_FAILURE() << "no error";
+    } catch (const KovError& e) {
+      EXPECT_EQ(e.number(), 11);
+    }
+  }
+}
+
+TEST(DependentT, FindsTheFirstVariableNamedWithDif) {
+  struct Case {
+    std::vector<std::string> names;
+    int found;
+  };
+  const Case cases[] = {
+      {{"PRE", "POST", "Difference", "DIF2"}, 3},
+      {{"DIF"}, 1},
+      {{"a", "dif"}, 2},
+      {{"DiF", "dIF", "DI", "xDIF"}, 0},
+      {{}, 0},
+  };
+  for (const Case& c : cases) {
+    DataSet d;
+    d.variableCount = static_cast<float>(c.names.size());
+    for (size_t v = 0; v < c.names.size(); ++v) d.variableNames[v + 1] = c.names[v];
+    SCOPED_TRACE(c.names.empty() ? "none" : c.names[0]);
+    EXPECT_EQ(findDifferenceVariable(d), c.found);
+  }
+}
+
+}  // namespace
+}  // namespace kov::testing

@@ -1,0 +1,178 @@
+// The reading rules of data files, on small byte strings.
+#include "dataset/data_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/errors.h"
+
+namespace kov {
+namespace {
+
+class MemoryFile : public InputFile {
+ public:
+  explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::optional<uint8_t> peekByte(int) override {
+    if (pos_ >= bytes_.size()) return std::nullopt;
+    return static_cast<uint8_t>(bytes_[pos_]);
+  }
+  std::optional<uint8_t> readByte(int) override {
+    if (pos_ >= bytes_.size()) return std::nullopt;
+    return static_cast<uint8_t>(bytes_[pos_++]);
+  }
+  std::string rest() const { return bytes_.substr(pos_); }
+
+ private:
+  std::string bytes_;
+  size_t pos_ = 0;
+};
+
+std::string printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c < 32) out += "\\x" + std::to_string(c);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+TEST(DataFileReader, TextItems) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> items;  // read one after another
+    std::string rest;                // what is left unread
+  };
+  const std::string long300(300, 'x');
+  const Case cases[] = {
+      {"   Height\r\nWeight\r\n", {"Height", "Weight"}, ""},
+      {"Height, cm\r\n", {"Height", "cm"}, ""},                 // a comma cuts the name
+      {"Age\rNext", {"Age", "Next"}, ""},                       // CR alone ends it too
+      {"Hei\nght\r\n", {"Height"}, ""},                         // a line feed inside is dropped
+      {"One\nTwo\r\n", {"OneTwo"}, ""},                         // LF alone does not end an item
+      {"\r\nX\r\n", {"", "X"}, ""},                             // an empty line is an empty name
+      {"Tail  \r\n", {"Tail  "}, ""},                           // trailing blanks stay
+      {"\"a, b\r\nc\"\r\nNext\r\n", {"a, b\r\nc", "Next"}, ""}, // quotes hold commas and line ends
+      {"\"q\" junk, after\r\n", {"q", "after"}, ""},
+      {"Last", {"Last"}, ""},                                   // no line end at the end of the file
+      {"A\r\n\x1A" "B\r\n", {"A"}, "\x1A" "B\r\n"},             // nothing after code 26 is read
+      {long300 + "\r\n", {std::string(255, 'x'), std::string(45, 'x')}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.bytes));
+    MemoryFile file(c.bytes);
+    DataFileReader reader(file);
+    for (const std::string& expected : c.items) EXPECT_EQ(printable(reader.readTextItem(1)), printable(expected));
+    EXPECT_EQ(printable(file.rest()), printable(c.rest));
+  }
+}
+
+TEST(DataFileReader, ReadingPastTheEndRaises62) {
+  for (std::string bytes : {"", "   ", "\x1A" "3 4\r\n", "\n\n"}) {
+    SCOPED_TRACE(printable(bytes));
+    MemoryFile file(bytes);
+    DataFileReader reader(file);
+    try {
+      reader.readTextItem(1330);
+      FAIL() << "no error";
+    } catch (const KovError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::inputPastEnd);
+      EXPECT_EQ(e.failingPlace(), 1330);
+    }
+    MemoryFile again(bytes);
+    DataFileReader chars(again);
+    while (!chars.atEnd(1)) chars.readChar(1);
+    EXPECT_THROW(chars.readChar(1), KovError);
+  }
+}
+
+TEST(DataFileReader, Headers) {
+  struct Case {
+    std::string line;
+    float variables, subjects, groups;
+    std::vector<float> sizes;  // groupSizes[1..]
+    bool fits;
+  };
+  const Case cases[] = {
+      {" 3  20  2  10  10 ", 3, 20, 2, {10, 10}, true},
+      {"3 20", 3, 20, 1, {20}, true},                 // two numbers: one group of all subjects
+      {"3 20 1 7 8", 3, 20, 1, {20}, true},           // one group: the sizes after it are ignored
+      {"3 20 0", 3, 20, 1, {20}, true},               // a group count of 0 reads as 1
+      {"2 9 3 4 5", 2, 9, 3, {4, 5, 0}, true},        // a missing size reads as 0
+      {"3\t20 2 5 5", 320, 2, 5, {}, false},          // a tab joins the numbers around it
+      {"3,20", 3, 0, 1, {0}, true},                   // the item was cut at the comma before this
+      {"", 0, 0, 1, {0}, true},
+      {"11 20 1", 11, 20, 1, {20}, false},
+      {"3 201 1", 3, 201, 1, {201}, false},
+      {"3 20 11", 3, 20, 11, {}, false},
+      {"-1 20 1", -1, 20, 1, {20}, false},
+      {"3 20 -2", 3, 20, -2, {20}, false},
+      {"10 200 10 20 20 20 20 20 20 20 20 20 20", 10, 200, 10, {20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, true},
+      {"1E9 1 1", 1e9f, 1, 1, {1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.line));
+    DataFileHeader h = parseHeader(c.line);
+    EXPECT_EQ(h.variableCount, c.variables);
+    EXPECT_EQ(h.subjectCount, c.subjects);
+    EXPECT_EQ(h.groupCount, c.groups);
+    EXPECT_EQ(h.fitsTable(), c.fits);
+    if (c.fits) {
+      ASSERT_EQ(h.sizesGiven, static_cast<int>(c.sizes.size()));
+      for (size_t g = 0; g < c.sizes.size(); ++g) EXPECT_EQ(h.groupSizes[g + 1], c.sizes[g]) << "group " << g + 1;
+    }
+  }
+}
+
+TEST(DataFileReader, Values) {
+  struct Case {
+    std::string bytes;
+    int variables, subjects;
+    std::string delimiter;
+    std::vector<std::vector<float>> expected;  // [subject][variable]; NAN: untouched
+  };
+  const float keep = NAN;
+  const Case cases[] = {
+      {"   1.50   2.00\r\n   3.00   4.00\r\n\x1A", 2, 2, " ", {{1.5f, 2}, {3, 4}}},
+      {"1     2\r\n3 \n 4\r\n", 2, 2, " ", {{1, 2}, {3, 4}}},       // several blanks, LF: one separator
+      {"1\n2\n3\n4", 2, 2, " ", {{1, 2}, {3, 4}}},                  // values one to a line
+      {"1,2\r\n3, ,4\r\n", 2, 2, ",", {{1, 2}, {3, 4}}},            // comma delimiter, with blanks
+      {"1,2\r\n3,4\r\n", 2, 2, " ", {{1, 3}, {keep, keep}}},       // without it the comma stops the number
+      {"1;2\r\n", 2, 1, ";;", {{1, keep}}},                        // a longer delimiter never matches
+      {"1 2 9 9\r\n3 4\r\n", 2, 2, " ", {{1, 2}, {3, 4}}},          // extra values skipped to the line end
+      {"1 2\r\n3 4 5\r\n6\r\n", 3, 2, " ", {{1, 2, 3}, {6, keep, keep}}},  // short line continues on the next
+      {"1 \r\n2 3\r\n", 3, 1, " ", {{1, 0, 2}}},                   // blank before CR: the CR reads as 0
+      {"1 2\r\n3 4", 2, 2, " ", {{1, 2}, {3, 4}}},                  // no final line end: last value whole
+      {"1 2\r\n3\x1A" "4\r\n5 6\r\n", 2, 3, " ", {{1, 2}, {3, keep}, {keep, keep}}},  // code 26 mid-values
+      {"1 2\r\n", 2, 3, " ", {{1, 2}, {keep, keep}, {keep, keep}}}, // fewer subjects than asked
+      {"1234.50 -12.00\r\n", 2, 1, " ", {{1234.5f, -12}}},
+      {"   1.001234.50   5.00\r\n", 3, 1, " ", {{1.001234f, 5, keep}}},  // a full field joins its neighbour
+      {"%12345.60   2.00\r\n", 2, 1, " ", {{0, 2}}},              // the overflow mark reads as 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.bytes) + " delimiter [" + c.delimiter + "]");
+    DataSet d;
+    for (auto& row : d.values) row.fill(-99);
+    MemoryFile file(c.bytes);
+    DataFileReader reader(file);
+    readValues(reader, d, c.variables, c.subjects, c.delimiter, 1340);
+    for (size_t s = 0; s < c.expected.size(); ++s)
+      for (size_t v = 0; v < c.expected[s].size(); ++v) {
+        float want = std::isnan(c.expected[s][v]) ? -99.0f : c.expected[s][v];
+        EXPECT_FLOAT_EQ(d.values[v + 1][s + 1], want) << "subject " << s + 1 << " variable " << v + 1;
+      }
+  }
+}
+
+TEST(DataFileReader, ValuesOfAnEmptyFileRaise62) {
+  DataSet d;
+  MemoryFile file("\x1A");
+  DataFileReader reader(file);
+  EXPECT_THROW(readValues(reader, d, 2, 2, " ", 1340), KovError);
+}
+
+}  // namespace
+}  // namespace kov

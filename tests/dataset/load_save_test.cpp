@@ -1,0 +1,398 @@
+// Loading and saving data files, called directly on a session of the
+// scripted machine, with the failures of the disk the handler recovers from.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "dataset/loader.h"
+#include "dataset/saver.h"
+#include "support/file_session.h"
+
+namespace kov::testing {
+namespace {
+
+using Outcome = FileSession::Outcome;
+
+auto loadWithHeader = [](Session& s) { loadDataFile(s, LoadMode::withHeader); };
+auto loadHeaderless = [](Session& s) { loadDataFile(s, LoadMode::headerless); };
+auto save = [](Session& s) { saveDataFile(s); };
+
+// The screen row (1..25) that holds `text`, 0 when none does.
+int rowWith(const Console& con, const std::string& text) {
+  for (int r = 1; r <= 25; ++r)
+    if (con.rowText(r).find(text) != std::string::npos) return r;
+  return 0;
+}
+
+// Three variables, two groups of ten, values with two decimals.
+void fillTwoGroups(DataSet& d) {
+  d.variableCount = 3;
+  d.subjectCount = 20;
+  d.groupCount = 2;
+  d.groupSizes[1] = 10;
+  d.groupSizes[2] = 10;
+  d.variableNames[1] = "Height";
+  d.variableNames[2] = "Weight";
+  d.variableNames[3] = "Score B";
+  for (int s = 1; s <= 20; ++s) {
+    d.values[1][s] = 150.25f + s;
+    d.values[2][s] = 60.5f - 0.75f * s;
+    d.values[3][s] = -3.1f * s;
+  }
+}
+
+std::string field(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%7.2f", static_cast<double>(v));
+  return buf;
+}
+
+const std::string kSmallFile = " 2  3  1  3 \r\nX\r\nY\r\n   1.00   2.00\r\n   3.00   4.00\r\n   5.00   6.00\r\n\x1A";
+
+TEST(LoadDataFile, ReadsAFileWithItsHeaderAndShowsItsScreens) {
+  FileSession f;
+  f.writeFile("A.DAT", kSmallFile);
+  long before = f.machine().virtualTime();
+  ASSERT_EQ(f.call("A.DAT\r", loadWithHeader), Outcome::returned);
+  DataSet& d = f.data();
+  EXPECT_EQ(d.variableCount, 2);
+  EXPECT_EQ(d.subjectCount, 3);
+  EXPECT_EQ(d.groupCount, 1);
+  EXPECT_EQ(d.groupSizes[1], 3);
+  EXPECT_EQ(d.variableNames[1], "X");
+  EXPECT_EQ(d.variableNames[2], "Y");
+  EXPECT_EQ(d.values[1][3], 5);
+  EXPECT_EQ(d.values[2][3], 6);
+  EXPECT_EQ(d.fileName, "A.DAT");
+
+  const Console& con = f.session().console;
+  // Exactly 80 characters: the line end after it leaves an empty row.
+  EXPECT_EQ(con.rowText(2), "Use this option when your data file already has the header information included.");
+  EXPECT_EQ(con.rowText(3), std::string(80, ' '));
+  EXPECT_EQ(con.rowText(4).substr(0, 58), "Input data file name (press RETURN for directory). ? A.DAT");
+  int reading = rowWith(con, "  READING  ");
+  ASSERT_EQ(reading, 6);
+  EXPECT_EQ(con.rowText(reading).substr(29, 11), "  READING  ");
+  EXPECT_EQ(con.cell(reading, 30).fg, 0);  // C6 on C7
+  EXPECT_EQ(con.cell(reading, 30).bg, 3);
+  EXPECT_EQ(con.rowText(8).substr(0, 27), "FILE A.DAT READ INTO MEMORY");
+  EXPECT_EQ(con.cell(8, 1).fg, 15);  // C5 on C6 again
+  EXPECT_EQ(con.cell(8, 1).bg, 0);
+  long paused = f.machine().virtualTime() - before;
+  EXPECT_GE(paused, 2);
+  EXPECT_LE(paused, 6);
+}
+
+TEST(LoadDataFile, QuitReturnAndAMissingFile) {
+  FileSession f;
+  f.writeFile("B.DAT", kSmallFile);
+  ASSERT_EQ(f.call("q\r", loadWithHeader), Outcome::returned);
+  EXPECT_EQ(f.data().fileName, "q");
+  EXPECT_EQ(f.data().variableCount, 0);
+
+  ASSERT_EQ(f.call("\rNONE.DAT\rQ\r", loadWithHeader), Outcome::returned);
+  EXPECT_EQ(f.data().fileName, "Q");
+  const std::string screen = f.screen();
+  size_t directory = screen.find(" Directory of logged drive:\nB       .DAT\nInput data file name");
+  size_t missing = screen.find("File not found. The files on your disk are:\nB       .DAT\nInput data file name");
+  EXPECT_NE(directory, std::string::npos) << screen;
+  EXPECT_NE(missing, std::string::npos) << screen;
+  EXPECT_LT(directory, missing);
+  EXPECT_EQ(f.data().variableCount, 0);
+}
+
+TEST(LoadDataFile, FilesThatEndTooEarlyOrDoNotFitGoBackToThePrompt) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    float variables, subjects;  // the counts afterwards (the old ones are 1 and 1)
+  };
+  const Case cases[] = {
+      {"empty file", "", 1, 1},
+      {"only a code 26", "\x1A", 1, 1},
+      {"too few names", " 3  2  1  2 \r\nA\r\nB\r\n\x1A", 3, 2},
+      {"more than 10 variables", " 11  2  1 \r\n", 1, 1},
+      {"more than 200 subjects", " 2  201  1 \r\n", 1, 1},
+      {"more than 10 groups", " 2  20  11 \r\n", 1, 1},
+      {"a negative count", " 2 -5  1 \r\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileSession f;
+    f.data().variableCount = 1;
+    f.data().subjectCount = 1;
+    f.data().values[1][1] = 42;
+    f.writeFile("BAD.DAT", c.bytes);
+    ASSERT_EQ(f.call("BAD.DAT\rQ\r", loadWithHeader), Outcome::returned);
+    const std::string screen = f.screen();
+    EXPECT_NE(screen.find("File empty or does not match input parameters. Retry or exit program and\n"
+                          "examine data file. The files on your disk are:\nBAD     .DAT\n"
+                          "Input data file name (press RETURN for directory). ? Q"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(f.data().variableCount, c.variables);
+    EXPECT_EQ(f.data().subjectCount, c.subjects);
+    EXPECT_EQ(f.data().values[1][1], 42);
+    EXPECT_FALSE(f.shown("READ INTO MEMORY"));
+  }
+}
+
+TEST(LoadDataFile, HeaderlessReadsValuesIntoTheTypedCounts) {
+  FileSession f;
+  DataSet& d = f.data();
+  d.variableCount = 2;
+  d.subjectCount = 3;
+  d.values[1][3] = 77;
+  // No line end at the end: the last value is read whole; subject 3 keeps its values.
+  f.writeFile("RAW.DAT", "1 2\r\n3 4 99\r\n5");
+  ASSERT_EQ(f.call("RAW.DAT\r", loadHeaderless), Outcome::returned);
+  EXPECT_EQ(d.values[1][1], 1);
+  EXPECT_EQ(d.values[2][2], 4);
+  EXPECT_EQ(d.values[1][3], 5);
+  EXPECT_EQ(d.variableCount, 2);
+  EXPECT_FALSE(f.shown("Use this option"));
+  EXPECT_FALSE(f.shown("READING"));
+  EXPECT_TRUE(f.shown("FILE RAW.DAT READ INTO MEMORY"));
+
+  // An empty file in headerless mode: read past the end, the message, the prompt.
+  f.writeFile("EMPTY.DAT", "");
+  ASSERT_EQ(f.call("EMPTY.DAT\rq\r", loadHeaderless), Outcome::returned);
+  EXPECT_TRUE(f.shown("File empty or does not match input parameters."));
+}
+
+TEST(LoadDataFile, ADriveNotReadyIsRetriedWhereItFailed) {
+  FileSession f;
+  f.writeFile("A.DAT", kSmallFile);
+  f.disk().failAt(DiskOperation::openForReading, 1, ErrorCode::diskNotReady);
+  f.disk().failAt(DiskOperation::readByte, 20, ErrorCode::diskNotReady, 2);
+  ASSERT_EQ(f.call("A.DAT\r\r\r\r", loadWithHeader), Outcome::returned);
+  EXPECT_EQ(f.disk().count(DiskOperation::openForReading), 2);
+  const std::string t = f.transcript();
+  EXPECT_NE(t.find("Disk not ready. Correct, and press return to continue. ?"), std::string::npos);
+  EXPECT_EQ(f.data().variableNames[2], "Y");
+  EXPECT_EQ(f.data().values[1][1], 1);
+  EXPECT_EQ(f.data().values[2][3], 6);
+  EXPECT_TRUE(f.shown("FILE A.DAT READ INTO MEMORY"));
+  EXPECT_EQ(f.files(), std::vector<std::string>{"A.DAT"});  // nothing written
+}
+
+TEST(LoadDataFile, AMissingFileInADirectoryWithoutFilesEndsInTheFatalReport) {
+  FileSession f;
+  EXPECT_EQ(f.call("NONE.DAT\r", loadWithHeader), Outcome::fatal);
+  EXPECT_NE(f.screen().find("File not found. The files on your disk are:\n\nFile not found in line 206\n"),
+            std::string::npos)
+      << f.screen();
+}
+
+TEST(LoadDataFile, TheDirectoryRequestOnAnEmptyDirectoryIsAnUntrappedError) {
+  FileSession f;
+  EXPECT_EQ(f.call("\r\r", loadWithHeader), Outcome::rerunProgram);
+  EXPECT_TRUE(f.shown(" Directory of logged drive:\n"
+                      "An untrapped error has occured in line 1304 . The error number was 53\n"
+                      "Press return to rerun program. ?"));
+}
+
+TEST(SaveDataFile, RoundTripWithTwoGroups) {
+  FileSession f;
+  fillTwoGroups(f.data());
+  long before = f.machine().virtualTime();
+  ASSERT_EQ(f.call("TWO.DAT\r", save), Outcome::returned);
+  EXPECT_GE(f.machine().virtualTime() - before, 2);
+
+  std::string expected = " 3  20  2  10  10 \r\nHeight\r\nWeight\r\nScore B\r\n";
+  for (int s = 1; s <= 20; ++s)
+    expected += field(f.data().values[1][s]) + field(f.data().values[2][s]) + field(f.data().values[3][s]) + "\r\n";
+  expected += "\x1A";
+  EXPECT_EQ(f.readFile("TWO.DAT"), expected);
+  EXPECT_EQ(f.data().fileName, "TWO.DAT");
+  const Console& con = f.session().console;
+  int writing = rowWith(con, "  WRITING  ");
+  ASSERT_GT(writing, 0);
+  EXPECT_EQ(con.rowText(writing).substr(29, 11), "  WRITING  ");
+  EXPECT_EQ(con.cell(writing, 30).bg, 3);
+  EXPECT_TRUE(f.shown("Input name for data file (press RETURN for last file name): ? TWO.DAT"));
+  EXPECT_TRUE(f.shown("FILE STORED AS TWO.DAT"));
+  EXPECT_EQ(f.files(), std::vector<std::string>{"TWO.DAT"});
+
+  FileSession g;
+  g.writeFile("TWO.DAT", expected);
+  ASSERT_EQ(g.call("TWO.DAT\r", loadWithHeader), Outcome::returned);
+  const DataSet& a = f.data();
+  const DataSet& b = g.data();
+  EXPECT_EQ(b.variableCount, 3);
+  EXPECT_EQ(b.subjectCount, 20);
+  EXPECT_EQ(b.groupCount, 2);
+  EXPECT_EQ(b.groupSizes[1], 10);
+  EXPECT_EQ(b.groupSizes[2], 10);
+  for (int v = 1; v <= 3; ++v) {
+    EXPECT_EQ(b.variableNames[v], a.variableNames[v]);
+    for (int s = 1; s <= 20; ++s) EXPECT_NEAR(b.values[v][s], a.values[v][s], 0.005) << v << "," << s;
+  }
+}
+
+TEST(SaveDataFile, AFullFieldJoinsItsNeighbourWhenReadBack) {
+  FileSession f;
+  DataSet& d = f.data();
+  d.variableCount = 3;
+  d.subjectCount = 2;
+  d.groupCount = 1;
+  d.variableNames = {"", "A", "B", "C"};
+  float rows[2][3] = {{1, 1234.5f, 5}, {1234.5f, 2, 3}};
+  for (int s = 0; s < 2; ++s)
+    for (int v = 0; v < 3; ++v) d.values[v + 1][s + 1] = rows[s][v];
+  ASSERT_EQ(f.call("BIG.DAT\r", save), Outcome::returned);
+  EXPECT_EQ(f.readFile("BIG.DAT"), " 3  2  1  2 \r\nA\r\nB\r\nC\r\n   1.001234.50   5.00\r\n1234.50   2.00   3.00\r\n\x1A");
+
+  // Read back: "1.001234.50" is one number, so subject 1's values shift and
+  // the next line (whose 1234.50 leads and reads right) completes it.
+  for (int s = 1; s <= 2; ++s)
+    for (int v = 1; v <= 3; ++v) d.values[v][s] = -1;
+  ASSERT_EQ(f.call("BIG.DAT\r", loadWithHeader), Outcome::returned);
+  EXPECT_FLOAT_EQ(d.values[1][1], 1.001234f);
+  EXPECT_FLOAT_EQ(d.values[2][1], 5);
+  EXPECT_FLOAT_EQ(d.values[3][1], 1234.5f);
+  EXPECT_EQ(d.values[1][2], -1);  // the file ended before subject 2
+}
+
+TEST(SaveDataFile, HeaderForms) {
+  struct Case {
+    const char* what;
+    float variables, subjects, groups, size1;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no groups", 0, 3, 0, 9, " 0  3  0 \r\n\r\n\r\n\r\n\x1A"},  // no variables: empty value lines
+      {"one group edited", 0, 2, 1, 9, " 0  2  1  2 \r\n\r\n\r\n\x1A"},  // the size follows the subjects
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileSession f;
+    f.data().variableCount = c.variables;
+    f.data().subjectCount = c.subjects;
+    f.data().groupCount = c.groups;
+    f.data().groupSizes[1] = c.size1;
+    ASSERT_EQ(f.call("H.DAT\r", save), Outcome::returned);
+    EXPECT_EQ(f.readFile("H.DAT"), c.expected);
+  }
+}
+
+TEST(SaveDataFile, AnExistingFileIsWrittenOverOnlyAfterReturn) {
+  FileSession f;
+  fillTwoGroups(f.data());
+  f.writeFile("A.DAT", "old contents");
+  f.data().fileName = "A.DAT";
+  // "x" goes back to the name prompt, where "Q" leaves without writing.
+  ASSERT_EQ(f.call("\rx\rQ\r", save), Outcome::returned);
+  EXPECT_EQ(f.readFile("A.DAT"), "old contents");
+  const std::string question =
+      "File already exists. If you want to write over it press return. To choose\n"
+      "another file name press any key and return. ? ";
+  EXPECT_NE(f.screen().find(question + "x\n\nInput name for data file"), std::string::npos) << f.screen();
+
+  // Return alone writes over it under the last name.
+  ASSERT_EQ(f.call("\r\r", save), Outcome::returned);
+  EXPECT_EQ(f.readFile("A.DAT").substr(0, 20), " 3  20  2  10  10 \r\n");
+  EXPECT_TRUE(f.shown("FILE STORED AS A.DAT"));
+
+  // Another name becomes the file name.
+  ASSERT_EQ(f.call("B.DAT\r", save), Outcome::returned);
+  EXPECT_EQ(f.data().fileName, "B.DAT");
+  EXPECT_EQ(f.readFile("B.DAT"), f.readFile("A.DAT"));
+}
+
+TEST(SaveDataFile, NoFileWithoutAName) {
+  FileSession f;
+  fillTwoGroups(f.data());
+  ASSERT_EQ(f.call("\rQ\r", save), Outcome::returned);
+  EXPECT_TRUE(f.shown("There is no last file name: type a name for the data file."));
+  EXPECT_TRUE(f.files().empty());
+  EXPECT_EQ(f.data().fileName, "");
+}
+
+TEST(SaveDataFile, AFullDiskLeavesTheOldFileWholeAndAsksForANameAgain) {
+  FileSession f;
+  fillTwoGroups(f.data());
+  const std::string old = " 1  1  1  1 \r\nOld\r\n   1.00\r\n\x1A";
+  f.writeFile("A.DAT", old);
+  f.disk().fillAfter(100);
+  // The name, Return to write over it, Return after the message, then Q.
+  ASSERT_EQ(f.call("A.DAT\r\r\rQ\r", save), Outcome::returned);
+  EXPECT_EQ(f.readFile("A.DAT"), old);
+  EXPECT_EQ(f.files(), std::vector<std::string>{"A.DAT"});  // no temporary left behind
+  const std::string screen = f.screen();
+  EXPECT_NE(screen.find("Disk full. Insert another disk or change drive designation (a: or b:).\n"
+                        "Press return to continue when ready to continue. ?\n"
+                        "\n"
+                        "Input name for data file (press RETURN for last file name): ? Q"),
+            std::string::npos)
+      << screen;
+  EXPECT_FALSE(f.shown("FILE STORED AS"));
+
+  // With room again the same save goes through.
+  f.disk().clearFull();
+  ASSERT_EQ(f.call("\r\r", save), Outcome::returned);
+  EXPECT_EQ(f.readFile("A.DAT").substr(0, 20), " 3  20  2  10  10 \r\n");
+}
+
+TEST(SaveDataFile, WriteProtectAndNotReadyContinueAtTheExistenceCheck) {
+  struct Case {
+    const char* what;
+    DiskOperation operation;
+    ErrorCode code;
+    std::string message;
+    bool asksToWriteOver;  // the attempt had begun writing the file
+  };
+  const Case cases[] = {
+      {"write-protected when creating", DiskOperation::openForWriting, ErrorCode::diskWriteProtect,
+       "Disk write protected. Correct, and press return to continue ?", false},
+      {"not ready when creating", DiskOperation::openForWriting, ErrorCode::diskNotReady,
+       "Disk not ready. Correct, and press return to continue. ?", false},
+      {"not ready while writing", DiskOperation::write, ErrorCode::diskNotReady,
+       "Disk not ready. Correct, and press return to continue. ?", true},
+      {"write-protected at the close", DiskOperation::commit, ErrorCode::diskWriteProtect,
+       "Disk write protected. Correct, and press return to continue ?", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileSession f;
+    fillTwoGroups(f.data());
+    f.disk().failAt(c.operation, 1, c.code);
+    std::string keys = "NEW.DAT\r\r" + std::string(c.asksToWriteOver ? "\r" : "");
+    ASSERT_EQ(f.call(keys, save), Outcome::returned);
+    EXPECT_TRUE(f.shown(c.message));
+    EXPECT_EQ(f.shown("File already exists."), c.asksToWriteOver);
+    // The probe ran again; after a begun attempt the name counts as taken
+    // without asking the disk.
+    EXPECT_EQ(f.disk().count(DiskOperation::renameFile), c.asksToWriteOver ? 1 : 2);
+    EXPECT_EQ(f.readFile("NEW.DAT").substr(0, 20), " 3  20  2  10  10 \r\n");
+    EXPECT_EQ(f.files(), std::vector<std::string>{"NEW.DAT"});
+  }
+}
+
+TEST(SaveDataFile, OtherFailuresAreUntrappedAndLeaveTheDataSetAndTheOldFile) {
+  FileSession f;
+  fillTwoGroups(f.data());
+  f.writeFile("A.DAT", "old");
+  f.disk().failAt(DiskOperation::write, 3, ErrorCode::deviceIoError);
+  EXPECT_EQ(f.call("A.DAT\r\r\r", save), Outcome::rerunProgram);
+  EXPECT_TRUE(f.shown("An untrapped error has occured in line 1431 . The error number was 57\n"
+                      "Press return to rerun program. ?"));
+  EXPECT_EQ(f.readFile("A.DAT"), "old");
+  EXPECT_EQ(f.files(), std::vector<std::string>{"A.DAT"});
+  EXPECT_EQ(f.data().variableCount, 3);
+  EXPECT_EQ(f.data().variableNames[3], "Score B");
+}
+
+TEST(SaveDataFile, ARefusedNameIsSilentAtTheProbeAndUntrappedWhenCreating) {
+  FileSession f;
+  fillTwoGroups(f.data());
+  f.writeFile("A.DAT", "old");
+  // A file used as a directory: the system refuses the name (64).
+  EXPECT_EQ(f.call("A.DAT/x\r\r", save), Outcome::rerunProgram);
+  EXPECT_FALSE(f.shown("File already exists."));
+  EXPECT_TRUE(f.shown("An untrapped error has occured in line 1420 . The error number was 64\n"));
+  EXPECT_EQ(f.data().fileName, "A.DAT/x");
+}
+
+}  // namespace
+}  // namespace kov::testing

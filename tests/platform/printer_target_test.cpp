@@ -1,0 +1,167 @@
+// The printer target on real files, directories, /dev/full and commands.
+#include "platform/printer_target.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/errors.h"
+
+namespace kov {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PrinterTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kov-printer-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(dir_ + "/ro", std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string dir_;
+};
+
+// The code a job raises, at send or at endJob, and the place it names.
+struct Raised {
+  ErrorCode code;
+  int place;
+  bool atSend;
+};
+
+std::optional<Raised> printJob(PrinterTarget& printer, const std::string& bytes) {
+  try {
+    printer.send(bytes, 11);
+  } catch (const KovError& e) {
+    return Raised{e.code(), e.failingPlace(), true};
+  }
+  try {
+    printer.endJob(12);
+  } catch (const KovError& e) {
+    return Raised{e.code(), e.failingPlace(), false};
+  }
+  return std::nullopt;
+}
+
+TEST_F(PrinterTargetTest, FileTargetAppendsOneJobAfterAnother) {
+  {
+    std::ofstream(path("KOV.PRN"), std::ios::binary) << "old\r\n";
+  }
+  PrinterTarget printer(path("KOV.PRN"));
+  printer.send("one", 1);
+  printer.send("\r\n", 1);
+  // Bytes reach the file as they are sent, before the job ends.
+  EXPECT_EQ(read("KOV.PRN"), "old\r\none\r\n");
+  printer.endJob(1);
+  printer.endJob(1);  // an empty job writes nothing
+  EXPECT_FALSE(printJob(printer, std::string("two\x0f\r\n", 6)));
+  EXPECT_EQ(read("KOV.PRN"), std::string("old\r\none\r\ntwo\x0f\r\n", 16));
+}
+
+TEST_F(PrinterTargetTest, FileTargetCreatesTheFileOnlyWhenSomethingIsPrinted) {
+  {
+    PrinterTarget printer(path("KOV.PRN"));
+    printer.endJob(1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("KOV.PRN")));
+}
+
+TEST_F(PrinterTargetTest, CommandTargetGetsEachJobWhole) {
+  PrinterTarget printer("|cat >> " + path("out"), 5s);
+  printer.send("first ", 1);
+  printer.send("job\r\n", 1);
+  EXPECT_FALSE(std::filesystem::exists(path("out"))) << "nothing is handed over before the job ends";
+  printer.endJob(1);
+  EXPECT_EQ(read("out"), "first job\r\n");
+  EXPECT_FALSE(printJob(printer, "second\r\n"));
+  EXPECT_EQ(read("out"), "first job\r\nsecond\r\n");
+
+  // A job larger than a pipe holds goes through whole.
+  PrinterTarget big("|cat > " + path("big"), 5s);
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes += static_cast<char>('a' + i % 26);
+  EXPECT_FALSE(printJob(big, bytes));
+  EXPECT_EQ(read("big"), bytes);
+}
+
+TEST_F(PrinterTargetTest, EmptyJobRunsNoCommand) {
+  PrinterTarget printer("|exit 3", 5s);
+  EXPECT_NO_THROW(printer.endJob(1));
+}
+
+TEST_F(PrinterTargetTest, FailuresGiveThePrinterErrors) {
+  std::filesystem::create_directory(path("ro"));
+  std::filesystem::create_directory(path("adir"));
+  std::filesystem::permissions(path("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  ::mkfifo(path("fifo").c_str(), 0600);
+  std::string big(300000, 'x');
+  struct Case {
+    std::string target;
+    std::string job;
+    ErrorCode code;
+    bool atSend;
+    bool needsPermissions;
+  };
+  const Case cases[] = {
+      {path("missing/KOV.PRN"), "x", ErrorCode::deviceFault, true, false},
+      {path("adir"), "x", ErrorCode::deviceFault, true, false},
+      {path("ro/KOV.PRN"), "x", ErrorCode::deviceFault, true, true},
+      {path("fifo"), "x", ErrorCode::deviceFault, true, false},  // nobody reads it
+      {"/dev/full", "x", ErrorCode::outOfPaper, true, false},
+      {"|exit 3", "x", ErrorCode::deviceFault, false, false},
+      {"|no-such-command-for-kov", "x", ErrorCode::deviceFault, false, false},
+      {"|cat >" + path("missing/out"), "x", ErrorCode::deviceFault, false, false},
+      // Stops reading after a little of a job that cannot fit in the pipe:
+      // a broken pipe, though its status is 0.
+      {"|head -c 1 >/dev/null", big, ErrorCode::deviceFault, false, false},
+      // Never reads: a small job waits in the pipe until the command is
+      // overdue, a large one stops the writing.
+      {"|sleep 30", "x", ErrorCode::deviceTimeout, false, false},
+      {"|sleep 30", big, ErrorCode::deviceTimeout, false, false},
+      // Takes its input but does not finish.
+      {"|cat >/dev/null; sleep 30", "x", ErrorCode::deviceTimeout, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target + " with " + std::to_string(c.job.size()) + " bytes");
+    if (c.needsPermissions && ::geteuid() == 0) continue;  // root writes anywhere
+    PrinterTarget printer(c.target, 100ms);
+    auto raised = printJob(printer, c.job);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->code, c.code);
+    EXPECT_EQ(raised->atSend, c.atSend);
+    EXPECT_EQ(raised->place, c.atSend ? 11 : 12);
+    // A failed job is over: the next one fails the same way on its own.
+    auto again = printJob(printer, c.job);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->code, c.code);
+  }
+}
+
+TEST_F(PrinterTargetTest, TimedOutCommandIsStopped) {
+  // The command would write its mark after the sleep; killed, it never does.
+  PrinterTarget printer("|sleep 0.5; echo late > " + path("mark"), 100ms);
+  auto raised = printJob(printer, "x");
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->code, ErrorCode::deviceTimeout);
+  ::usleep(900000);
+  EXPECT_FALSE(std::filesystem::exists(path("mark")));
+}
+
+}  // namespace
+}  // namespace kov

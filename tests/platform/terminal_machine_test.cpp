@@ -1,0 +1,265 @@
+// The terminal machine on a pseudo-terminal: the test holds the terminal's
+// side, types bytes, answers queries and reads back what was drawn.
+#include "platform/terminal/terminal_machine.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/vterm_screen.h"
+
+namespace kov {
+namespace {
+
+class NullPrinter : public PrinterPort {
+ public:
+  void send(std::string_view, int) override {}
+  void endJob(int) override {}
+};
+
+class NullDisk : public Disk {
+ public:
+  std::unique_ptr<InputFile> openForReading(const std::string&, int) override { return nullptr; }
+  std::unique_ptr<OutputFile> openForWriting(const std::string&, int) override { return nullptr; }
+  void renameFile(const std::string&, const std::string&, int) override {}
+  std::vector<std::string> listFiles(int) override { return {}; }
+};
+
+class TerminalMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    tcgetattr(slave_, &before_);
+    makeMachine(GraphicsMode::automatic);
+  }
+  void makeMachine(GraphicsMode mode) {
+    TerminalOptions options;
+    options.graphics = mode;
+    options.inputFd = options.outputFd = slave_;
+    options.trueColour = false;
+    options.noColour = false;
+    machine_ = std::make_unique<TerminalMachine>(options, printer_, disk_);
+  }
+  void TearDown() override {
+    machine_.reset();
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  // Everything the machine has sent so far, fed to the emulator as well.
+  std::string drain() {
+    std::string out;
+    char buffer[8192];
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) break;
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+    vt_.feed(out);
+    return out;
+  }
+
+  int master_ = -1, slave_ = -1;
+  termios before_{};
+  NullPrinter printer_;
+  NullDisk disk_;
+  std::unique_ptr<TerminalMachine> machine_;
+  test::VtermScreen vt_{25, 80};
+};
+
+TEST_F(TerminalMachineTest, TakesOverTheTerminalAndGivesItBack) {
+  machine_->start();
+  termios raw{};
+  tcgetattr(slave_, &raw);
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+  std::string sent = drain();
+  EXPECT_TRUE(vt_.altScreen());
+  EXPECT_NE(sent.find("\x1b[c"), std::string::npos) << "device attributes asked";
+
+  TextFrame f;
+  const std::string text = "Type the number of your choice";
+  for (size_t i = 0; i < text.size(); ++i) f.cells[19][7 + i].ch = static_cast<uint8_t>(text[i]);
+  machine_->display().showText(f);
+  drain();
+  EXPECT_EQ(vt_.ch(19, 7), U'T');
+  EXPECT_EQ(vt_.ch(19, 36), U'e');
+
+  type("\x1b[?62;22c");  // the answer: no sixel
+  machine_->stop();
+  drain();
+  termios after{};
+  tcgetattr(slave_, &after);
+  EXPECT_EQ(after.c_lflag, before_.c_lflag);
+  EXPECT_EQ(after.c_iflag, before_.c_iflag);
+  EXPECT_EQ(after.c_oflag, before_.c_oflag);
+  EXPECT_EQ(0, std::memcmp(after.c_cc, before_.c_cc, sizeof after.c_cc));
+  EXPECT_FALSE(vt_.altScreen());
+  EXPECT_TRUE(vt_.cursorVisible());
+}
+
+TEST_F(TerminalMachineTest, DecodesKeysAndKeepsAnswersOutOfThem) {
+  machine_->start();
+  drain();
+  EXPECT_EQ(machine_->keyboard().poll(), std::nullopt) << "poll does not wait";
+  type("a\x1b[A\x1b[?62;4;22c\x03\x10");
+  Keyboard& k = machine_->keyboard();
+  EXPECT_EQ(k.waitKey(), Key::character('a'));
+  EXPECT_EQ(k.waitKey(), Key::extended(scan::up));
+  EXPECT_EQ(k.waitKey(), Key::character(3)) << "Ctrl+C is a key";
+  EXPECT_EQ(k.waitKey(), Key::printScreenKey());
+  EXPECT_TRUE(machine_->probe().answered());
+  EXPECT_EQ(machine_->probe().decide(GraphicsMode::automatic), GraphicsMode::sixel);
+
+  type("\x1b");  // Esc alone becomes a key once the terminal stays quiet
+  EXPECT_EQ(k.waitKey(), Key::character(27));
+  machine_->stop();
+}
+
+TEST_F(TerminalMachineTest, DiscardingTypeAheadKeepsTheTerminalsAnswers) {
+  machine_->start();
+  drain();
+  type("xyz\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
+  usleep(20000);
+  machine_->keyboard().discardTypeAhead();
+  EXPECT_EQ(machine_->keyboard().poll(), std::nullopt);
+  EXPECT_EQ(machine_->probe().decide(GraphicsMode::automatic), GraphicsMode::kitty);
+  type("k");
+  EXPECT_EQ(machine_->keyboard().waitKey(), Key::character('k'));
+  machine_->stop();
+}
+
+TEST_F(TerminalMachineTest, WaitForTickKeepsKeysQueued) {
+  machine_->start();
+  drain();
+  int before = machine_->clock().seconds();
+  type("q");
+  machine_->clock().waitForTick();
+  EXPECT_NE(machine_->clock().seconds(), before);
+  EXPECT_EQ(machine_->keyboard().poll(), Key::character('q'));
+  machine_->stop();
+}
+
+TEST_F(TerminalMachineTest, PicturesInEachModeThenTheTextScreenWhole) {
+  struct Case {
+    GraphicsMode mode;
+    const char* mark;  // what the picture's bytes begin with; cells: none
+  };
+  for (Case c : {Case{GraphicsMode::sixel, "\x1bP"}, Case{GraphicsMode::kitty, "\x1b_G"},
+                 Case{GraphicsMode::cells, nullptr}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    makeMachine(c.mode);
+    machine_->start();
+    type("\x1b[?62;22c");
+    TextFrame f;
+    f.cells[0][0].ch = 'A';
+    machine_->display().showText(f);
+    drain();
+    GraphicsScreen screen;
+    screen.enterGraphics();
+    screen.lineTo(300, 150, 3, 0);
+    GraphicsTextLayer text{};
+    machine_->display().showGraphics(screen, text);
+    std::string picture = drain();
+    if (c.mark) {
+      EXPECT_NE(picture.find(c.mark), std::string::npos);
+    } else {
+      int dots = 0;  // the line drawn in braille cells
+      for (int r = 0; r < 25; ++r)
+        for (int col = 0; col < 80; ++col) dots += vt_.ch(r, col) > 0x2800 && vt_.ch(r, col) <= 0x28FF;
+      EXPECT_GT(dots, 20);
+    }
+    machine_->display().showGraphics(screen, text);
+    EXPECT_EQ(drain(), "") << "the same picture is not sent again";
+    machine_->display().showText(f);
+    std::string back = drain();
+    EXPECT_EQ(vt_.ch(0, 0), U'A');
+    if (c.mode == GraphicsMode::kitty) {
+      EXPECT_NE(back.find("\x1b_Ga=d"), std::string::npos);
+    }
+    if (c.mode != GraphicsMode::cells) {
+      EXPECT_GT(back.size(), 2000u) << "the cells under the image are all sent";
+    }
+    machine_->stop();
+    drain();
+  }
+}
+
+// A crash still gives the terminal back: the handler writes the reset and
+// restores the modes, then the process dies of the signal as it would have.
+TEST_F(TerminalMachineTest, CrashSignalRestoresTheTerminal) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child uses this pty
+  EXPECT_EXIT(
+      {
+        machine_->start();
+        raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  termios after{};
+  tcgetattr(slave_, &after);
+  EXPECT_EQ(after.c_lflag, before_.c_lflag);
+  EXPECT_EQ(after.c_iflag, before_.c_iflag);
+  drain();
+  EXPECT_FALSE(vt_.altScreen());
+  EXPECT_TRUE(vt_.cursorVisible());
+}
+
+TEST(GraphicsModeTest, NamesOnTheCommandLine) {
+  EXPECT_EQ(graphicsModeFromName("auto"), GraphicsMode::automatic);
+  EXPECT_EQ(graphicsModeFromName("sixel"), GraphicsMode::sixel);
+  EXPECT_EQ(graphicsModeFromName("kitty"), GraphicsMode::kitty);
+  EXPECT_EQ(graphicsModeFromName("cells"), GraphicsMode::cells);
+  EXPECT_EQ(graphicsModeFromName("png"), std::nullopt);
+}
+
+TEST(GraphicsProbeTest, ChoosesFromTheTerminalsAnswers) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    GraphicsMode requested;
+    GraphicsMode expected;
+  };
+  const std::vector<Case> cases = {
+      {"tmux: no 4 in DA1", {"[?1;2c"}, GraphicsMode::automatic, GraphicsMode::cells},
+      {"xterm with sixel", {"[?63;1;2;4;6;9;15;22c"}, GraphicsMode::automatic, GraphicsMode::sixel},
+      {"class 64 is not the sixel 4", {"[?64;1;2c"}, GraphicsMode::automatic, GraphicsMode::cells},
+      {"kitty answered OK", {"_Gi=31;OK", "[?62;c"}, GraphicsMode::automatic, GraphicsMode::kitty},
+      {"kitty error answer", {"_Gi=31;ENOENT:bad", "[?62;c"}, GraphicsMode::automatic, GraphicsMode::cells},
+      {"forced mode wins", {"[?62;4c"}, GraphicsMode::cells, GraphicsMode::cells},
+      {"no answer at all", {}, GraphicsMode::automatic, GraphicsMode::cells},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicsProbe probe;
+    for (const auto& a : c.answers) probe.reply(a);
+    EXPECT_EQ(probe.decide(c.requested), c.expected);
+  }
+  GraphicsProbe probe;
+  probe.reply("[6;20;10t");
+  ASSERT_TRUE(probe.cellSize());
+  EXPECT_EQ(probe.cellSize()->width, 10);
+  EXPECT_EQ(probe.cellSize()->height, 20);
+}
+
+}  // namespace
+}  // namespace kov

@@ -1,0 +1,106 @@
+// The printer from the user's side: the listing's copy in KOV.PRN, printer
+// failures reaching the error recovery, and Ctrl+P on the text screen.
+#include <gtest/gtest.h>
+
+#include "platform/printer_target.h"
+#include "support/scenario.h"
+
+namespace kov::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kRule(79, '-');
+const std::string kCtrlP = "\x10";
+
+TEST(Printer, ListingCopyOfAnEmptyDataSetInKovPrn) {
+  Scenario run;
+  ASSERT_EQ(run.runFromMenu("1\r3\ry\r\r8\r"), Scenario::Ending::programEnd);
+  EXPECT_EQ(run.printed(), "\x0f\r\nGp Ss   \r\n" + kRule + "\r\n" + kRule + "\r\n\x12\r\n");
+}
+
+TEST(Printer, FailureDuringTheListingCopyReachesTheRecovery) {
+  struct Case {
+    std::string target;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing-dir/KOV.PRN", 25},
+      {"|exit 2", 25},
+      {"|sleep 30", 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    Scenario run;
+    run.usePrinter(std::make_unique<PrinterTarget>(c.target, 100ms));
+    // The report, Return to rerun, any key for the title, then the way out.
+    ASSERT_EQ(run.runFromMenu("1\r3\ry\r\r\r8\r"), Scenario::Ending::programEnd);
+    // The report starts at the cursor, which a file target's failure finds
+    // still beside the question, so its place may go to the next row.
+    EXPECT_TRUE(run.shown("An untrapped error has occured in line"));
+    EXPECT_TRUE(run.shown(" 1110 . The error number was " + std::to_string(c.code) + "\n"));
+    EXPECT_TRUE(run.shown("Press return to rerun program. ?"));
+  }
+}
+
+TEST(Printer, OutOfPaperIsRaisedToTheRecovery) {
+  Scenario run;
+  run.usePrinter(std::make_unique<PrinterTarget>("/dev/full"));
+  // Reported as an untrapped error (then rerun, title, choice 1, a redraw
+  // of the data menu, back and out) or as the printer not ready (then the
+  // monitor question, title, out): either way the program carries on.
+  ASSERT_EQ(run.runFromMenu("1\r3\ry\r\r\r\r8\r\r8\r"), Scenario::Ending::programEnd);
+  EXPECT_TRUE(run.shown(" 1110 . The error number was 27\n") || run.shown("Printer not ready."));
+}
+
+TEST(Printer, CtrlPSendsTheTextScreenAsOneJob) {
+  Scenario run;
+  ASSERT_EQ(run.runFromMenu(kCtrlP + "8\r"), Scenario::Ending::programEnd);
+  const std::string out = run.printed();
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < out.size();) {
+    size_t end = out.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "every row ends with CR LF";
+    lines.push_back(out.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 25u);
+  // The logo goes in the screen's own code page.
+  EXPECT_EQ(lines[2], " \xDB\xDB   \xDB    \xDB \xDB   \xDB    A STATISTICS PACKAGE");
+  EXPECT_EQ(lines[7], "       This package has the following programs:");
+  EXPECT_EQ(lines[19], "       Type the number of your choice, and then press return :1");
+  EXPECT_EQ(lines[24], "");
+  // The key never reached the answer: 8 alone was typed, and it ended the program.
+  EXPECT_EQ(run.exitStatus(), 0);
+}
+
+TEST(Printer, CtrlPTwiceAppendsTwoJobs) {
+  Scenario run;
+  ASSERT_EQ(run.runFromMenu("1\r" + kCtrlP + kCtrlP + "\r8\r"), Scenario::Ending::programEnd);
+  const std::string out = run.printed();
+  ASSERT_EQ(out.size() % 2, 0u);
+  EXPECT_EQ(out.substr(0, out.size() / 2), out.substr(out.size() / 2));
+  EXPECT_NE(out.find("Data Handling and File Loading"), std::string::npos);
+}
+
+TEST(Printer, CtrlPWithAFailingPrinterReachesTheRecovery) {
+  Scenario run;
+  run.usePrinter(std::make_unique<PrinterTarget>("missing-dir/KOV.PRN"));
+  ASSERT_EQ(run.runFromMenu(kCtrlP + "\r\r8\r"), Scenario::Ending::programEnd);
+  EXPECT_TRUE(run.shown("An untrapped error has occured in line 510 . The error number was 25"));
+}
+
+TEST(Printer, CtrlPOnTheGraphicsScreenWritesTheNextFreePicture) {
+  Scenario run;
+  run.writeFile("KOV0001.PNG", "taken");
+  // The title screen is the graphics screen waiting for a key.
+  ASSERT_EQ(run.run("\r" + kCtrlP + kCtrlP + "\r8\r"), Scenario::Ending::programEnd);
+  EXPECT_EQ(run.readFile("KOV0001.PNG"), "taken");
+  EXPECT_EQ(run.readFile("KOV0002.PNG").substr(1, 3), "PNG");
+  EXPECT_EQ(run.readFile("KOV0003.PNG").substr(1, 3), "PNG");
+  EXPECT_FALSE(run.fileExists("KOV0004.PNG"));
+  EXPECT_FALSE(run.fileExists("KOV.PRN")) << "the picture does not go to the printer";
+}
+
+}  // namespace
+}  // namespace kov::testing

@@ -1,0 +1,178 @@
+// The real program in a real pseudo-terminal (tmux), run as a person would:
+// however it ends (choice 8, SIGTERM, SIGHUP) the terminal must be given back
+// with the modes it had and the main screen shown again.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace kov {
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
+  pclose(p);
+  return out;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+class TmuxSession {
+ public:
+  TmuxSession() {
+    static int counter = 0;
+    socket_ = "kov-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    char dir[] = "/tmp/kov-tmux-XXXXXX";
+    dir_ = mkdtemp(dir);
+  }
+  ~TmuxSession() {
+    run(tmux() + " kill-server 2>/dev/null");
+    run("rm -rf '" + dir_ + "'");
+  }
+  std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+  const std::string& dir() const { return dir_; }
+
+  // The program under a wrapper that notes the terminal modes before and
+  // after, its pid and its exit status.
+  void startProgram() {
+    std::ofstream script(dir_ + "/run.sh");
+    script << "cd '" << dir_ << "'\n"
+           << "stty -g > before\n"
+           << "sh -c 'echo $$ > pid; exec \"$0\"' '" << KOV_BINARY << "'\n"
+           << "echo $? > status\n"
+           << "stty -g > after\n"
+           << "sleep 60\n";
+    script.close();
+    std::string command = tmux() + " new-session -d -x 80 -y 25 'sh " + dir_ + "/run.sh'";
+    ASSERT_EQ(system(command.c_str()), 0) << command;
+  }
+  // An interactive shell, for job control (Ctrl+Z, fg).
+  void startShell() {
+    std::string command = tmux() + " new-session -d -x 80 -y 25 -c '" + dir_ +
+                          "' 'bash --norc --noprofile'";
+    ASSERT_EQ(system(command.c_str()), 0) << command;
+  }
+  std::string screen() const { return run(tmux() + " capture-pane -p"); }
+  void keys(const std::string& k) { run(tmux() + " send-keys " + k); }
+  bool waitFor(const std::string& text, int seconds, const char* nudge = nullptr) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int rounds = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (nudge && ++rounds % 10 == 0) keys(nudge);
+    }
+    return false;
+  }
+  bool waitForFile(const std::string& name, int seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (exists(dir_ + "/" + name) && !slurp(dir_ + "/" + name).empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string alternateOn() const {
+    return run(tmux() + " display -p '#{alternate_on}'");
+  }
+
+ private:
+  std::string socket_;
+  std::string dir_;
+};
+
+TEST(TmuxRestoreTest, TerminalGivenBackHoweverTheProgramEnds) {
+  if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    int signal;  // 0: choice 8 at the main menu
+    std::string status;
+  };
+  // After a signal the terminal is restored and the program ends by that
+  // signal, as the shell reports it (128 + its number).
+  for (Case c : {Case{"choice 8", 0, "0\n"}, Case{"SIGTERM", SIGTERM, "143\n"},
+                 Case{"SIGHUP", SIGHUP, "129\n"}}) {
+    SCOPED_TRACE(c.name);
+    TmuxSession tmux;
+    tmux.startProgram();
+    ASSERT_TRUE(tmux.waitFor("Do you have a color monitor? Y/N? :", 10)) << tmux.screen();
+    EXPECT_EQ(tmux.alternateOn(), "1\n");
+    tmux.keys("Enter");
+    // The title screen waits for any key; nudge it along until the menu shows.
+    ASSERT_TRUE(tmux.waitFor("Type the number of your choice", 15, "Space")) << tmux.screen();
+    if (c.signal == 0) {
+      tmux.keys("8 Enter");
+    } else {
+      ASSERT_TRUE(tmux.waitForFile("pid", 5));
+      pid_t pid = std::stoi(slurp(tmux.dir() + "/pid"));
+      ASSERT_EQ(kill(pid, c.signal), 0);
+    }
+    ASSERT_TRUE(tmux.waitForFile("after", 10)) << tmux.screen();
+    EXPECT_EQ(slurp(tmux.dir() + "/after"), slurp(tmux.dir() + "/before"));
+    EXPECT_EQ(slurp(tmux.dir() + "/status"), c.status);
+    EXPECT_EQ(tmux.alternateOn(), "0\n");
+  }
+}
+
+TEST(TmuxRestoreTest, SuspendResumeAndResizeRedraw) {
+  if (system("command -v tmux >/dev/null 2>&1") != 0 || system("command -v bash >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "tmux or bash is not installed";
+  TmuxSession tmux;
+  tmux.startShell();
+  ASSERT_TRUE(tmux.waitFor("bash", 10)) << tmux.screen();
+  tmux.keys("'stty -g > before; " + std::string(KOV_BINARY) + "' Enter");
+  ASSERT_TRUE(tmux.waitFor("Do you have a color monitor? Y/N? :", 10)) << tmux.screen();
+
+  // Ctrl+Z: the shell's terminal as it was, then fg brings the screen back.
+  tmux.keys("C-z");
+  ASSERT_TRUE(tmux.waitFor("Stopped", 10)) << tmux.screen();
+  EXPECT_EQ(tmux.alternateOn(), "0\n");
+  tmux.keys("'stty -g > suspended; fg' Enter");
+  ASSERT_TRUE(tmux.waitFor("Do you have a color monitor? Y/N? :", 10)) << tmux.screen();
+  EXPECT_EQ(slurp(tmux.dir() + "/suspended"), slurp(tmux.dir() + "/before"));
+  EXPECT_EQ(tmux.alternateOn(), "1\n");
+
+  // Too small: the notice; enlarged again: the screen as it was.
+  run(tmux.tmux() + " resize-window -x 60 -y 20");
+  EXPECT_TRUE(tmux.waitFor("KOV needs a terminal of at least 80x24; this one is 60x20.", 10))
+      << tmux.screen();
+  run(tmux.tmux() + " resize-window -x 80 -y 25");
+  EXPECT_TRUE(tmux.waitFor("Do you have a color monitor? Y/N? :", 10)) << tmux.screen();
+
+  tmux.keys("q Enter");  // Q at the monitor question ends the program
+  for (int i = 0; i < 100 && tmux.alternateOn() != "0\n"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // and has ended
+  tmux.keys("'stty -g > after' Enter");
+  ASSERT_TRUE(tmux.waitForFile("after", 10)) << tmux.screen();
+  EXPECT_EQ(slurp(tmux.dir() + "/after"), slurp(tmux.dir() + "/before"));
+  EXPECT_EQ(tmux.alternateOn(), "0\n");
+}
+
+}  // namespace
+}  // namespace kov
