@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "dataset/session.h"
+#include "dataset/variable_picker.h"
 #include "plots/frequency_table.h"
-#include "plots/picker_bridge.h"
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
 #include "shell/checked_arithmetic.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dataset/session.h"
-#include "plots/picker_bridge.h"
+#include "dataset/variable_picker.h"
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
 #include "shell/answers.h"
