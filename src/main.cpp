@@ -8,6 +8,7 @@
 #include "platform/posix_disk.h"
 #include "platform/printer_target.h"
 #include "platform/scripted/scripted_machine.h"
+#include "platform/terminal/terminal_machine.h"
 #include "shell/program_end.h"
 #include "shell/startup/startup.h"
 
@@ -41,6 +42,31 @@ int runScripted(const kov::CommandLine& cl, kov::PrinterPort& printer, kov::Disk
   return 0;
 }
 
+int runTerminal(const kov::CommandLine& cl, kov::PrinterPort& printer, kov::Disk& disk) {
+  kov::TerminalOptions options;  // colours follow COLORTERM and NO_COLOR
+  options.graphics = *kov::graphicsModeFromName(cl.graphicsMode);
+  kov::TerminalMachine machine(options, printer, disk);
+  try {
+    machine.start();
+  } catch (const std::exception& e) {
+    std::cerr << "kov: " << e.what() << "\n";
+    return 2;
+  }
+  kov::Session session(machine);
+  try {
+    kov::startProgram(session);
+  } catch (const kov::ProgramEnd& end) {
+    return end.status;
+  } catch (const kov::FatalEnd& fatal) {
+    // The report was on the screen we are about to give back: repeat it
+    // where the user will still see it.
+    machine.stop();
+    std::cerr << kov::errorMessage(fatal.code) << " in line " << fatal.place << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +86,12 @@ int main(int argc, char** argv) {
   }
   kov::PrinterTarget printer(cl->printerTarget);
   kov::PosixDisk disk;
-  if (cl->keysPath) return runScripted(*cl, printer, disk);
-  std::cerr << "kov: the terminal display is not built yet; use --keys\n";
-  return 2;
+  try {
+    if (cl->keysPath) return runScripted(*cl, printer, disk);
+    return runTerminal(*cl, printer, disk);
+  } catch (const std::exception& e) {
+    // Anything unforeseen: the machines' destructors have given the terminal back.
+    std::cerr << "kov: " << e.what() << "\n";
+    return 1;
+  }
 }
