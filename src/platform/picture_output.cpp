@@ -223,18 +223,37 @@ CellPicture renderCells(const GraphicsScreen& screen, const GraphicsTextLayer& t
       cell.ch = static_cast<char32_t>(0x2800 + dots);
       cell.fg = static_cast<uint8_t>(screen.shownColourIndex(best));
     }
-  // Characters of the 40-column layer as real characters: each takes two
-  // cells, the character in the first and a blank in the second. Blank
-  // layer cells leave the picture as it is (a printed blank has already
-  // erased its pixels).
+  // Characters of the 40-column layer as real characters. A label (a run of
+  // characters with single blanks between words) starts in the cell its
+  // first character covers and is written compactly from there, so it reads
+  // as text rather than as letters spread two cells apart; the cells its
+  // 40-column span covers beyond that are blank, as the printed blanks and
+  // characters erased the picture there. Blank layer cells elsewhere leave
+  // the picture as it is.
   const uint8_t textColour = static_cast<uint8_t>(screen.shownColourIndex(3));
-  for (int row = 0; row < kTextRows; ++row)
-    for (int col = 0; col < kGraphicsTextColumns; ++col) {
-      const uint8_t ch = text[row][col];
-      if (ch == ' ' || ch == 0 || ch == 255) continue;
-      cells[row][col * 2] = GlyphCell{cp437ToUnicode(ch), textColour, background};
-      cells[row][col * 2 + 1] = GlyphCell{U' ', textColour, background};
+  auto blank = [](uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; };
+  for (int row = 0; row < kTextRows; ++row) {
+    const auto& line = text[row];
+    int col = 0;
+    while (col < kGraphicsTextColumns) {
+      if (blank(line[col])) {
+        ++col;
+        continue;
+      }
+      int end = col;  // one past the run
+      while (end < kGraphicsTextColumns &&
+             (!blank(line[end]) || (end + 1 < kGraphicsTextColumns && !blank(line[end + 1])))) {
+        ++end;
+      }
+      int cell = col * 2;
+      for (int i = col; i < end; ++i) {
+        const uint8_t ch = blank(line[i]) ? ' ' : line[i];
+        cells[row][cell++] = GlyphCell{cp437ToUnicode(ch), textColour, background};
+      }
+      for (; cell < end * 2; ++cell) cells[row][cell] = GlyphCell{U' ', textColour, background};
+      col = end;
     }
+  }
   return cells;
 }
 

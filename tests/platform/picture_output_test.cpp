@@ -169,10 +169,11 @@ TEST_F(PictureOutputTest, CellsKeepLinesPointsAndText) {
   EXPECT_EQ(cells[15][35].fg, 12);
   // Empty cells are blanks on the background.
   EXPECT_EQ(cells[0][0], (GlyphCell{U' ', 8, 8}));
-  // Text-layer characters: the character, then a blank, in colour 3.
+  // A text-layer label reads as text from the cell of its first character,
+  // in colour 3, and the rest of its 40-column span is blank.
   EXPECT_EQ(cells[4][0], (GlyphCell{U'V', 14, 8}));
-  EXPECT_EQ(cells[4][1], (GlyphCell{U' ', 14, 8}));
-  EXPECT_EQ(cells[4][2], (GlyphCell{U'a', 14, 8}));
+  EXPECT_EQ(cells[4][1], (GlyphCell{U'a', 14, 8}));
+  EXPECT_EQ(cells[4][2], (GlyphCell{U' ', 14, 8}));  // the rest of its span
 }
 
 }  // namespace
