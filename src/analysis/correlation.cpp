@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/multiple_regression.h"
-#include "analysis/program_header.h"
+#include "dataset/program_header.h"
 #include "dataset/print_question.h"
 #include "dataset/session.h"
 #include "shell/answers.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/correlation.h"
-#include "analysis/program_header.h"
+#include "dataset/program_header.h"
 #include "analysis/t_critical_values.h"
 #include "dataset/session.h"
 #include "dataset/variable_picker.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analysis/program_header.h"
+#include "dataset/program_header.h"
 #include "dataset/print_question.h"
 #include "dataset/session.h"
 #include "shell/answers.h"

@@ -4,7 +4,7 @@
 
 #include "analysis/dependent_t_test.h"
 #include "analysis/independent_t_test.h"
-#include "analysis/program_header.h"
+#include "dataset/program_header.h"
 #include "dataset/session.h"
 #include "shell/answers.h"
 

@@ -8,6 +8,7 @@
 #include "dataset/loader.h"
 #include "dataset/raw_entry.h"
 #include "dataset/saver.h"
+#include "dataset/program_header.h"
 #include "dataset/session.h"
 #include "shell/answers.h"
 
@@ -17,12 +18,8 @@ namespace {
 void drawMenu(Session& s) {
   Console& con = s.console;
   const ColourTable& c = s.colours;
-  con.clearScreen();
-  con.setColours(c[2], c[3]);
-  // Three full rows; each 80th character moves the cursor to the next row.
-  con.write(std::string(80, '-'));
-  con.write(std::string(25, ' ') + "Data Handling and File Loading" + std::string(25, ' '));
-  con.write(std::string(80, '-'));
+  // The header of every program screen; this one keeps the border.
+  drawProgramHeader(s, std::string(25, ' ') + "Data Handling and File Loading", Border::keep);
   con.setColours(c[5], c[6]);
 
   con.lineEnd();

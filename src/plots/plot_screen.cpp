@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dataset/program_header.h"
 #include "dataset/session.h"
 #include "platform/errors.h"
 #include "shell/answers.h"
@@ -10,21 +11,8 @@
 namespace kov {
 
 void drawPlotHeader(Session& s, std::string_view titleLine) {
-  Console& con = s.console;
-  con.clearScreen();
-  con.setColours(s.colours[2], s.colours[3], s.colours[4]);
-  const std::string rule(80, '-');
-  std::string title(titleLine);
-  title.resize(80, ' ');
-  // Each row is placed explicitly: an 80-character row moves the cursor on
-  // by itself, and its line end then leaves the next row empty.
-  const std::string* rows[3] = {&rule, &title, &rule};
-  for (int r = 0; r < 3; ++r) {
-    con.locate(r + 1, 1);
-    con.write(*rows[r]);
-    con.lineEnd();
-  }
-  con.locate(6, 1);
+  drawProgramHeader(s, titleLine);
+  s.console.lineEnd();  // the empty line below the header
 }
 
 void locateLabel(Console& console, int row, int column, int place) {

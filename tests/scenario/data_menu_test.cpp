@@ -23,11 +23,12 @@ TEST(DataMenu, ScreenTextsAndColours) {
   ASSERT_EQ(run.runFromMenu("1\r"), Scenario::Ending::keysRanOut);
   const std::string menu = run.lastScreen();
   ASSERT_TRUE(isDataMenu(menu));
-  EXPECT_NE(menu.find("text cursor 14,52"), std::string::npos) << menu.substr(0, 60);
+  EXPECT_NE(menu.find("text cursor 15,52"), std::string::npos) << menu.substr(0, 60);
   const std::string expected[] = {
       std::string(80, '-'),
       std::string(25, ' ') + "Data Handling and File Loading",
       std::string(80, '-'),
+      "",
       "",
       std::string(19, ' ') + "Do you want to-",
       std::string(19, ' ') + "   1. Load data from disk file",
@@ -40,14 +41,14 @@ TEST(DataMenu, ScreenTextsAndColours) {
       std::string(14, ' ') + "Enter number of your choice, and press return",
       std::string(14, ' ') + "or press return to go to main menu. :",
   };
-  for (int r = 1; r <= 14; ++r) EXPECT_EQ(row(menu, r), expected[r - 1]) << "row " << r;
-  for (int r = 15; r <= 25; ++r) EXPECT_EQ(row(menu, r), "") << "row " << r;
+  for (int r = 1; r <= 15; ++r) EXPECT_EQ(row(menu, r), expected[r - 1]) << "row " << r;
+  for (int r = 16; r <= 25; ++r) EXPECT_EQ(row(menu, r), "") << "row " << r;
   // The header yellow on blue (C2 on C3), the rest bright white on black (C5 on C6).
   std::string header, body;
   for (int i = 0; i < 80; ++i) header += "E1", body += "F0";
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(row(menu, r, 25), header) << "colour row " << r;
   EXPECT_EQ(row(menu, 5, 25), body);
-  EXPECT_EQ(row(menu, 14, 25), body);
+  EXPECT_EQ(row(menu, 15, 25), body);
 }
 
 TEST(DataMenu, OnlyReturnAloneLeaves) {
@@ -60,7 +61,7 @@ TEST(DataMenu, OnlyReturnAloneLeaves) {
     ASSERT_EQ(run.runFromMenu(std::string("1\r") + key + "\r\r8\r"), Scenario::Ending::programEnd);
     int emptyMenus = 0;
     for (const auto& s : run.screens())
-      if (isDataMenu(s) && row(s, 14).ends_with(":")) ++emptyMenus;
+      if (isDataMenu(s) && row(s, 15).ends_with(":")) ++emptyMenus;
     EXPECT_EQ(emptyMenus, 2) << "drawn afresh after the key";
   }
 }
@@ -74,7 +75,7 @@ TEST(DataMenu, ChoiceThreeListsTheDataAndComesBack) {
   ASSERT_NE(question, nullptr);
   // An empty data set: below the menu's answer, an empty line, the heading
   // two rows on, the two rules with nothing between them, then the question.
-  EXPECT_EQ(row(*question, 14), std::string(14, ' ') + "or press return to go to main menu. :3");
+  EXPECT_EQ(row(*question, 15), std::string(14, ' ') + "or press return to go to main menu. :3");
   EXPECT_EQ(row(*question, 15), "");
   EXPECT_EQ(row(*question, 16), "");
   EXPECT_EQ(row(*question, 17), "Gp Ss");

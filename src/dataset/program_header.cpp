@@ -1,4 +1,4 @@
-#include "analysis/program_header.h"
+#include "dataset/program_header.h"
 
 #include <string>
 
@@ -6,10 +6,11 @@
 
 namespace kov {
 
-void drawProgramHeader(Session& s, std::string_view titleLine) {
+void drawProgramHeader(Session& s, std::string_view titleLine, Border border) {
   Console& con = s.console;
   con.clearScreen();
-  con.setColours(s.colours[2], s.colours[3], s.colours[4]);
+  con.setColours(s.colours[2], s.colours[3]);
+  if (border == Border::setC4) con.setColours(std::nullopt, std::nullopt, s.colours[4]);
   std::string rule(80, '-');
   std::string title(titleLine);
   title.resize(80, ' ');

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces every analysis screen shares: the three-line header, the
+// Pieces the program screens share: the three-line header, the
 // "  Computing  " label and names written as fixed-width text fields.
 #include <string>
 #include <string_view>
@@ -7,10 +7,12 @@
 namespace kov {
 struct Session;
 
-// Clears the screen, sets C2 on C3 with border C4, and writes row 1 a rule
-// of 80 dashes, row 2 `titleLine` padded with blanks to 80 characters, row 3
-// another rule. The cursor is left at row 5.
-void drawProgramHeader(Session& session, std::string_view titleLine);
+enum class Border { setC4, keep };
+
+// Clears the screen, sets C2 on C3 (and border C4 unless told to keep it),
+// and writes row 1 a rule of 80 dashes, row 2 `titleLine` padded with blanks
+// to 80 characters, row 3 another rule. The cursor is left at row 5.
+void drawProgramHeader(Session& session, std::string_view titleLine, Border border = Border::setC4);
 
 // The reverse-video status label "  Computing  " at column 30 of the current
 // row, in C6 on C7, with its line end; the caller sets its colours after it.
