@@ -76,13 +76,13 @@ TEST(DataMenu, ChoiceThreeListsTheDataAndComesBack) {
   // An empty data set: below the menu's answer, an empty line, the heading
   // two rows on, the two rules with nothing between them, then the question.
   EXPECT_EQ(row(*question, 15), std::string(14, ' ') + "or press return to go to main menu. :3");
-  EXPECT_EQ(row(*question, 15), "");
   EXPECT_EQ(row(*question, 16), "");
-  EXPECT_EQ(row(*question, 17), "Gp Ss");
-  EXPECT_EQ(row(*question, 18), std::string(79, '-'));
+  EXPECT_EQ(row(*question, 17), "");
+  EXPECT_EQ(row(*question, 18), "Gp Ss");
   EXPECT_EQ(row(*question, 19), std::string(79, '-'));
-  EXPECT_EQ(row(*question, 20), "");
-  EXPECT_EQ(row(*question, 21), "Do you want to print the output? Y/N? :N");
+  EXPECT_EQ(row(*question, 20), std::string(79, '-'));
+  EXPECT_EQ(row(*question, 21), "");
+  EXPECT_EQ(row(*question, 22), "Do you want to print the output? Y/N? :N");
   EXPECT_FALSE(run.fileExists("KOV.PRN"));
 }
 
