@@ -200,5 +200,44 @@ TEST(DataRoundTrip, LoadingAMissingOrEmptyFileShowsTheDirectoryAndAsksAgain) {
   }
 }
 
+const std::string kPrePost =
+    " 2  4  1  4 \r\nPRE\r\nPOST\r\n   1.00   3.00\r\n   2.00   5.00\r\n   4.00   4.00\r\n   8.00   9.00\r\n\x1a";
+
+TEST(DataRoundTrip, AGeneratedDifferencesVariableIsListedSavedAndLoadedBack) {
+  Scenario run;
+  run.writeFile("PP.DAT", kPrePost);
+  // Load; the dependent t-test with X PRE and Y POST (no printer copy,
+  // compared with 0); then list and save as PP3.DAT.
+  const std::string tTest = "4\r2\r\rPRE\rPOST\r\r\r\r\r";
+  ASSERT_EQ(run.runFromMenu(dataEntry('1') + "PP.DAT\r\r" + tTest + dataEntry('3') + "\r5\rPP3.DAT\r" + kLeave),
+            Scenario::Ending::programEnd);
+  EXPECT_FALSE(run.shown("untrapped"));
+  EXPECT_TRUE(run.shown("Gp Ss   PRE     POST     POS-PRE\n" + std::string(79, '-') + "\n" +
+                        " 1  1    1.00   3.00   2.00\n"));
+  const std::string saved =
+      " 3  4  1  4 \r\nPRE\r\nPOST\r\nPOS-PRE\r\n"
+      "   1.00   3.00   2.00\r\n   2.00   5.00   3.00\r\n   4.00   4.00   0.00\r\n   8.00   9.00   1.00\r\n\x1a";
+  EXPECT_EQ(run.readFile("PP3.DAT"), saved);
+
+  Scenario loaded;
+  loadInFreshProgram(loaded, "PP3.DAT", saved);
+  expectSameDataSet(loaded.session().data, run.session().data);
+}
+
+TEST(DataRoundTrip, AFormatThatIsNoPictureFailsInTheListingAndTheRerunRestoresTheDefault) {
+  Scenario run;
+  run.writeFile("PP.DAT", kPrePost);
+  // Load; the editor's option 8 takes "abc"; the listing fails at its first
+  // value; Return reruns (any key for the title); the save then writes the
+  // file with the default picture.
+  ASSERT_EQ(run.runFromMenu(dataEntry('1') + "PP.DAT\r" + "4\r8\rabc\r\r" + "3\r" + "\r\r" + dataEntry('5') +
+                            "OUT.DAT\r" + kLeave),
+            Scenario::Ending::programEnd);
+  EXPECT_TRUE(run.shown(" 1  1 An untrapped error has occured in line"));
+  EXPECT_TRUE(run.shown(". The error number was 5"));
+  EXPECT_EQ(run.session().data.outputFormat, "####.##");
+  EXPECT_EQ(run.readFile("OUT.DAT"), kPrePost) << "the data set came through the rerun whole";
+}
+
 }  // namespace
 }  // namespace kov::testing
