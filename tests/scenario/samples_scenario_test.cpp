@@ -1,0 +1,123 @@
+// The files of samples/ as a newcomer uses them: loaded through the data
+// menu and run through the analyses they are meant for; the hand-off after a
+// load; and a failing analysis that leaves the loaded data set as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/scenario.h"
+
+namespace kov::testing {
+namespace {
+
+std::string sample(const std::string& name) {
+  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Copies a sample into the run's directory and gives the keys that load it
+// through data menu entry 1 and go back to the main menu.
+std::string loadSample(Scenario& run, const std::string& name) {
+  run.writeFile(name, sample(name));
+  return "1\r1\r" + name + "\r\r";
+}
+
+// Choice 2: loaded, no printer copy, Mult-R, no printer copy, Return.
+const std::string kCorrelationWithMultR = "2\r\r\ry\r\r\r";
+const std::string kMainMenu = "Type the number of your choice";
+
+void expectNoUntrappedError(const Scenario& run) {
+  for (const auto& s : run.screens()) EXPECT_EQ(s.find("untrapped"), std::string::npos) << s;
+}
+
+TEST(SamplesScenario, PrePostRunsTheCorrelationsMultRAndBothTTests) {
+  Scenario run;
+  // Independent t-test of groups 1 and 2 on PRE, POST and DIF; the
+  // dependent t-test finds DIF (no printer copy, compared with 0).
+  std::string tTests = "4\r";
+  for (const char* variable : {"PRE", "POST", "DIF"}) tTests += std::string("1\r\r") + variable + "\r1\r2\r\r";
+  tTests += "2\r\r\r\r\r";
+  ASSERT_EQ(run.runFromMenu(loadSample(run, "PREPOST.DAT") + kCorrelationWithMultR + tTests + "\r8\r"),
+            Scenario::Ending::programEnd);
+  EXPECT_EQ(run.exitStatus(), 0);
+  expectNoUntrappedError(run);
+  EXPECT_EQ(run.session().data.variableCount, 3) << "DIF is found, none generated";
+  EXPECT_EQ(run.session().data.fileName, "PREPOST.DAT");
+  EXPECT_TRUE(run.shown("Number of Subjects = 20"));
+  EXPECT_TRUE(run.shown("CELL  1 , 2  ="));
+  EXPECT_TRUE(run.shown("MULTIPLE REGRESSION"));
+  EXPECT_TRUE(run.shown("Regression Equation\n\nDIF = PRE ("));
+  for (const char* variable : {"PRE", "POST", "DIF"})
+    EXPECT_TRUE(run.shown(std::string("T-test analysis for variable - ") + variable + ":")) << variable;
+  EXPECT_TRUE(run.shown("The critical value at the .05 level with 18 degrees of freedom is 1.73 ."));
+  EXPECT_TRUE(run.shown("The critical value at the .05 level with 19 degrees of freedom is 1.73 ."));
+  EXPECT_TRUE(run.shown(", the mean is "));
+  EXPECT_NE(run.screens()[run.screens().size() - 2].find(kMainMenu), std::string::npos);
+}
+
+TEST(SamplesScenario, RegressRunsTheCorrelationsAndMultR) {
+  Scenario run;
+  ASSERT_EQ(run.runFromMenu(loadSample(run, "REGRESS.DAT") + kCorrelationWithMultR + "8\r"),
+            Scenario::Ending::programEnd);
+  EXPECT_EQ(run.exitStatus(), 0);
+  expectNoUntrappedError(run);
+  EXPECT_TRUE(run.shown("Number of Subjects = 25"));
+  EXPECT_TRUE(run.shown("CELL  3 , 4  ="));
+  EXPECT_TRUE(run.shown("F = "));
+  EXPECT_TRUE(run.shown("DF1 =  3    DF2 =  21"));
+  EXPECT_TRUE(run.shown("EXAM = ATTEND ("));
+  EXPECT_TRUE(run.shown("To return to main menu, PRESS RETURN"));
+}
+
+TEST(SamplesScenario, TrialsIsReadThroughRawEntryWithATypedHeader) {
+  Scenario run;
+  run.writeFile("TRIALS.RAW", sample("TRIALS.RAW"));
+  // Entry 2: the header as the help file gives it, then 1 and the file name;
+  // then the independent t-test on TRIAL2.
+  const std::string entry = "1\r2\r2\rTRIAL1\rTRIAL2\r12\r2\r6\r6\r1TRIALS.RAW\r\r";
+  ASSERT_EQ(run.runFromMenu(entry + "4\r1\r\rTRIAL2\r1\r2\r\r\r8\r"), Scenario::Ending::programEnd);
+  expectNoUntrappedError(run);
+  const DataSet& d = run.session().data;
+  EXPECT_EQ(d.subjectCount, 12);
+  EXPECT_FLOAT_EQ(d.values[1][1], 41.0f);
+  EXPECT_FLOAT_EQ(d.values[2][1], 40.6f);
+  EXPECT_FLOAT_EQ(d.values[1][3], 38.6f);
+  EXPECT_NE(d.values[2][12], 0);
+  EXPECT_TRUE(run.shown("T-test analysis for variable - TRIAL2:"));
+  EXPECT_TRUE(run.shown("The critical value at the .05 level with 10 degrees of freedom is 1.81 ."));
+}
+
+TEST(SamplesScenario, HandOffAfterLoadingNamesTheLoadedFile) {
+  Scenario run;
+  ASSERT_EQ(run.runFromMenu(loadSample(run, "PREPOST.DAT") + "6\r\r"), Scenario::Ending::programEnd);
+  EXPECT_EQ(run.exitStatus(), 0);
+  EXPECT_EQ(run.readFile("FE_INPUT.TXT"), "bmd.ctl\r\nPREPOST.DAT\r\n\x1a");
+  EXPECT_FALSE(run.shown("Enter name of data file"));
+}
+
+TEST(SamplesScenario, AConstantVariableIsAnUntrappedErrorAndTheDataSetSurvives) {
+  Scenario run;
+  run.writeFile("CONST.DAT", " 2  4  1  4 \r\nX\r\nC\r\n   1.00   3.00\r\n   2.00   3.00\r\n"
+                             "   4.00   3.00\r\n   8.00   3.00\r\n\x1a");
+  // Choice 2 fails; Return reruns (any key for the title screen); then the
+  // listing shows the data set as it was loaded.
+  ASSERT_EQ(run.runFromMenu("1\r1\rCONST.DAT\r\r2\r\r\r\r1\r3\r\r\r8\r"), Scenario::Ending::programEnd);
+  EXPECT_EQ(run.exitStatus(), 0);
+  EXPECT_TRUE(run.shown("An untrapped error has occured in line"));
+  EXPECT_TRUE(run.shown(". The error number was 11") || run.shown(". The error number was 5"));
+  EXPECT_TRUE(run.shown("Press return to rerun program. ?"));
+  EXPECT_TRUE(run.shown(" 1  4    8.00   3.00\n"));
+  const DataSet& d = run.session().data;
+  EXPECT_EQ(d.variableCount, 2);
+  EXPECT_EQ(d.subjectCount, 4);
+  EXPECT_EQ(d.variableNames[2], "C");
+  EXPECT_EQ(d.values[1][4], 8);
+  EXPECT_EQ(d.values[2][4], 3);
+  EXPECT_EQ(d.fileName, "CONST.DAT");
+}
+
+}  // namespace
+}  // namespace kov::testing
