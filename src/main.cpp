@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto cl = kov::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
-    std::cerr << "kov: " << error << "\n" << kov::kUsage;
+    std::cerr << "kov: " << error << "\nTry 'kov --help'.\n";
     return 2;
   }
   if (cl->help) {
