@@ -17,21 +17,11 @@ void tTestMenu(Session& s) {
     drawProgramHeader(s, std::string(29, ' ') + "T-TEST ROUTINE");
     con.setColours(c[5], c[6]);
     con.lineEnd();
-    con.locate(std::nullopt, 20);
-    con.write("Do you want to compute: ");
+    writeLinesAt(s, 20, {"Do you want to compute: ", "   1. Independent means t-test.",
+                         "   2. Dependent means t-test."});
     con.lineEnd();
-    con.locate(std::nullopt, 20);
-    con.write("   1. Independent means t-test.");
-    con.lineEnd();
-    con.locate(std::nullopt, 20);
-    con.write("   2. Dependent means t-test.");
-    con.lineEnd();
-    con.lineEnd();
-    con.locate(std::nullopt, 15);
-    con.write("Enter number of your choice, and press return");
-    con.lineEnd();
-    con.locate(std::nullopt, 15);
-    con.write("or press Return to return to the main menu. ");
+    writeLinesAt(s, 15, {"Enter number of your choice, and press return",
+                         "or press Return to return to the main menu. "}, false);
     std::string answer = readKeyWithDefault(con, "");
     if (answer.empty()) return;
     // Q and every other key are worth 0 here and just redraw the menu.

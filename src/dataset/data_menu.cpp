@@ -23,26 +23,12 @@ void drawMenu(Session& s) {
   con.setColours(c[5], c[6]);
 
   con.lineEnd();
-  static const char* const lines[] = {
-      "Do you want to-",
-      "   1. Load data from disk file",
-      "   2. Enter data header information and raw data",
-      "   3. List data in memory",
-      "   4. Edit data or change defaults",
-      "   5. Save data on disk file",
-      "   6. Help",
-  };
-  for (const char* line : lines) {
-    con.locate(std::nullopt, 20);
-    con.write(line);
-    con.lineEnd();
-  }
+  writeLinesAt(s, 20, {"Do you want to-", "   1. Load data from disk file",
+                       "   2. Enter data header information and raw data", "   3. List data in memory",
+                       "   4. Edit data or change defaults", "   5. Save data on disk file", "   6. Help"});
   con.lineEnd();
-  con.locate(std::nullopt, 15);
-  con.write("Enter number of your choice, and press return");
-  con.lineEnd();
-  con.locate(std::nullopt, 15);
-  con.write("or press return to go to main menu. :");
+  writeLinesAt(s, 15, {"Enter number of your choice, and press return", "or press return to go to main menu. :"},
+               false);
 }
 
 }  // namespace

@@ -45,4 +45,13 @@ std::string fittedName(const std::string& name, size_t width) {
   return out;
 }
 
+void writeLinesAt(Session& s, int column, std::initializer_list<std::string_view> lines, bool endLast) {
+  size_t i = 0;
+  for (std::string_view line : lines) {
+    s.console.locate(std::nullopt, column);
+    s.console.write(line);
+    if (++i < lines.size() || endLast) s.console.lineEnd();
+  }
+}
+
 }  // namespace kov

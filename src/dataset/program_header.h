@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the program screens share: the three-line header, the
 // "  Computing  " label and names written as fixed-width text fields.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,10 @@ void showComputingLabel(Session& session);
 // A name cut or padded with blanks to exactly `width` characters, written as
 // a text field is: left-aligned, and never moved to a new line as an item.
 std::string fittedName(const std::string& name, size_t width);
+
+// Each line written from `column` of its own row, with its line end; the
+// last one without when `endLast` is false (a menu's question).
+void writeLinesAt(Session& session, int column, std::initializer_list<std::string_view> lines,
+                  bool endLast = true);
 
 }  // namespace kov
