@@ -125,4 +125,12 @@ class RoutineSession {
   std::unique_ptr<Session> session_;
 };
 
+// True when the call stopped the way a run driven by keys may stop: back
+// from the routine, at the program's end, or waiting for more keys (not by
+// a restart or the fatal report).
+inline bool endedNormally(RoutineSession::Outcome outcome) {
+  using Outcome = RoutineSession::Outcome;
+  return outcome == Outcome::returned || outcome == Outcome::programEnd || outcome == Outcome::keysRanOut;
+}
+
 }  // namespace kov::testing
