@@ -20,8 +20,7 @@ RoutineSession::RoutineSession(Options options) {
 
 RoutineSession::Outcome RoutineSession::call(const std::string& keys,
                                              const std::function<void(Session&)>& routine) {
-  keys_->clear();
-  *keys_ << keys;
+  queueKeys(keys);
   Outcome outcome = Outcome::returned;
   try {
     routine(*session_);
@@ -37,6 +36,11 @@ RoutineSession::Outcome RoutineSession::call(const std::string& keys,
   session_->console.show();
   machine_->snapshot();
   return outcome;
+}
+
+void RoutineSession::queueKeys(const std::string& keys) {
+  keys_->clear();  // a stream read to its end takes more keys again
+  *keys_ << keys;
 }
 
 RoutineSession::Outcome RoutineSession::runProgram(const std::string& keys) { return call(keys, startProgram); }

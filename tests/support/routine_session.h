@@ -70,6 +70,9 @@ class RoutineSession {
   // restart, the fatal report or the end of the keys. Unless the keys ran
   // out, the screen it leaves is taken as a last snapshot.
   Outcome call(const std::string& keys, const std::function<void(Session&)>& routine);
+  // Only adds `keys` to the key stream, for a test that calls a routine
+  // itself and lets whatever it throws reach the test.
+  void queueKeys(const std::string& keys);
   // The whole program from its start with the data set as it stands.
   Outcome runProgram(const std::string& keys);
 
@@ -106,6 +109,7 @@ class RoutineSession {
   const std::string& directory() const { return dir_.path(); }
 
   Session& session() { return *session_; }
+  const Session& session() const { return *session_; }
   DataSet& data() { return session_->data; }
   const DataSet& data() const { return session_->data; }
   FailingDisk& disk() { return disk_; }
