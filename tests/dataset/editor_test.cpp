@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dataset/routine_run.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
@@ -22,8 +22,8 @@ void twoGroupsOfTen(DataSet& d) {
 }
 
 TEST(Editor, MenuLayoutAndReturnAloneLeaves) {
-  RoutineRun run("\r");
-  EXPECT_EQ(run.call(editData), RoutineRun::Ending::returned);
+  RoutineSession run;
+  EXPECT_EQ(run.call("\r", editData), RoutineSession::Outcome::returned);
   const std::string& menu = run.screens().front();
   EXPECT_NE(menu.find("\n\n" + std::string(35, ' ') + "EDIT DATA\n\n" + std::string(11, ' ') +
                       "Select the part of the data file you wish to edit -\n" + std::string(15, ' ') +
@@ -37,8 +37,8 @@ TEST(Editor, MenuLayoutAndReturnAloneLeaves) {
 }
 
 TEST(Editor, OtherAnswersShowTheMenuAgain) {
-  RoutineRun run("0\rx\rQ\r\r");
-  EXPECT_EQ(run.call(editData), RoutineRun::Ending::returned);
+  RoutineSession run;
+  EXPECT_EQ(run.call("0\rx\rQ\r\r", editData), RoutineSession::Outcome::returned);
   int menus = 0;
   for (const auto& s : run.screens())
     if (s.find("EDIT DATA") != std::string::npos) ++menus;
@@ -55,11 +55,11 @@ TEST(Editor, SubjectCountCarriesASingleGroupWithIt) {
   for (const Case& c : {Case{1, "30", 30, 30}, Case{2, "30", 30, 10}, Case{1, "", 20, 20}}) {
     SCOPED_TRACE(c.groups);
     SCOPED_TRACE(c.answer);
-    RoutineRun run("2\r" + c.answer + "\r\r");
+    RoutineSession run;
     twoGroupsOfTen(run.data());
     run.data().groupCount = c.groups;
     if (c.groups == 1) run.data().groupSizes[1] = 20;
-    run.call(editData);
+    run.call("2\r" + c.answer + "\r\r", editData);
     EXPECT_EQ(run.data().subjectCount, c.subjects);
     EXPECT_EQ(run.data().groupSizes[1], c.size1);
     EXPECT_TRUE(run.shown("Number of subjects is now 20 .\nYour new value = ?"));
@@ -67,24 +67,24 @@ TEST(Editor, SubjectCountCarriesASingleGroupWithIt) {
 }
 
 TEST(Editor, GroupCountOfOneTakesTheSubjectCount) {
-  RoutineRun run("3\r1\r\r");
+  RoutineSession run;
   twoGroupsOfTen(run.data());
-  run.call(editData);
+  run.call("3\r1\r\r", editData);
   EXPECT_EQ(run.data().groupCount, 1);
   EXPECT_EQ(run.data().groupSizes[1], 20);
 }
 
 TEST(Editor, GroupSizesThatDoNotAddUpGiveTheWarningAndStay) {
   {
-    RoutineRun run("4\r\r\r\r");
+    RoutineSession run;
     twoGroupsOfTen(run.data());
-    run.call(editData);
+    run.call("4\r\r\r\r", editData);
     EXPECT_TRUE(run.shown("Number of subjects in group 2 is now 10 ."));
     EXPECT_FALSE(run.shown("Sum of subjects"));
   }
-  RoutineRun run("4\r\r9\r\r\r");
+  RoutineSession run;
   twoGroupsOfTen(run.data());
-  run.call(editData);
+  run.call("4\r\r9\r\r\r", editData);
   EXPECT_EQ(run.data().groupSizes[1], 10);
   EXPECT_EQ(run.data().groupSizes[2], 9);
   EXPECT_TRUE(run.shown("Sum of subjects in groups does not equal total number of subjects\n"
@@ -92,9 +92,9 @@ TEST(Editor, GroupSizesThatDoNotAddUpGiveTheWarningAndStay) {
 }
 
 TEST(Editor, VariableNamesAreAskedOneByOne) {
-  RoutineRun run("5\r\rAFTER\r\r");
+  RoutineSession run;
   twoGroupsOfTen(run.data());
-  run.call(editData);
+  run.call("5\r\rAFTER\r\r", editData);
   EXPECT_EQ(run.data().variableNames[1], "PRE");
   EXPECT_EQ(run.data().variableNames[2], "AFTER");
   EXPECT_TRUE(run.shown("Name of variable 1 is now - PRE.\nYour new name = ?\n"));
@@ -120,9 +120,9 @@ TEST(Editor, DataPointParse) {
 }
 
 TEST(Editor, DataPointDialogueChangesTheAddressedValue) {
-  RoutineRun run("6\r2.3.1\r7.5\r1.5.2\r\r\r\r");
+  RoutineSession run;
   twoGroupsOfTen(run.data());
-  run.call(editData);
+  run.call("6\r2.3.1\r7.5\r1.5.2\r\r\r\r", editData);
   EXPECT_EQ(run.data().values[1][13], 7.5f);
   EXPECT_EQ(run.data().values[2][5], 0) << "Return at the new value stores 0";
   EXPECT_EQ(run.data().values[1][3], 1003);
@@ -148,10 +148,10 @@ TEST(Editor, DataPointsOutsideTheDataSetChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    RoutineRun run(std::string("6\r") + c.answer + "\rQ\r\r");
+    RoutineSession run;
     twoGroupsOfTen(run.data());
     DataSet before = run.data();
-    run.call(editData);
+    run.call(std::string("6\r") + c.answer + "\rQ\r\r", editData);
     EXPECT_TRUE(run.shown(c.message));
     EXPECT_FALSE(run.shown("The current value"));
     EXPECT_EQ(run.data().values, before.values);
@@ -159,9 +159,9 @@ TEST(Editor, DataPointsOutsideTheDataSetChangeNothing) {
 }
 
 TEST(Editor, CountsBeyondTheTableAreRefused) {
-  RoutineRun run("1\r11\r\r2\r201\r\r3\r11\r\r4\r191\r\r\r\r");
+  RoutineSession run;
   twoGroupsOfTen(run.data());
-  run.call(editData);
+  run.call("1\r11\r\r2\r201\r\r3\r11\r\r4\r191\r\r\r\r", editData);
   EXPECT_EQ(run.data().variableCount, 2);
   EXPECT_EQ(run.data().subjectCount, 20);
   EXPECT_EQ(run.data().groupCount, 2);
@@ -173,16 +173,16 @@ TEST(Editor, CountsBeyondTheTableAreRefused) {
 }
 
 TEST(Editor, RaisingTheVariableCountBringsBackOldValues) {
-  RoutineRun run("1\r3\r\r");
+  RoutineSession run;
   twoGroupsOfTen(run.data());
-  run.call(editData);
+  run.call("1\r3\r\r", editData);
   EXPECT_EQ(run.data().variableCount, 3);
   EXPECT_TRUE(run.shown("Number of variables is now 2 ."));
 }
 
 TEST(Editor, SettingsFrequencyCategoriesFormatAndDelimiter) {
-  RoutineRun run("7\r8\r8\r##.#\r9\r\",\"\r9\r\r\r");
-  run.call(editData);
+  RoutineSession run;
+  run.call("7\r8\r8\r##.#\r9\r\",\"\r9\r\r\r", editData);
   const DataSet& d = run.data();
   EXPECT_EQ(d.frequencyCategories, 8);
   EXPECT_EQ(d.outputFormat, "##.#");
@@ -198,8 +198,8 @@ TEST(Editor, SettingsFrequencyCategoriesFormatAndDelimiter) {
 }
 
 TEST(Editor, UnquotedCommaIsRefusedAndBlankLeavesTheSetting) {
-  RoutineRun run("9\r,\r \r\r");
-  run.call(editData);
+  RoutineSession run;
+  run.call("9\r,\r \r\r", editData);
   EXPECT_EQ(run.data().delimiter, " ");
   EXPECT_TRUE(run.shown("The new delimiter is: ? ,\n?Redo from start\nThe new delimiter is: ?"));
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dataset/routine_run.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
@@ -47,9 +47,9 @@ TEST(HelpViewer, PagesAndEndPrompt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RoutineRun run(c.keys);
+    RoutineSession run;
     run.writeFile("KOV.HLP", c.file);
-    ASSERT_EQ(run.call(showHelp), RoutineRun::Ending::returned);
+    ASSERT_EQ(run.call(c.keys, showHelp), RoutineSession::Outcome::returned);
     const auto& screens = run.screens();
     ASSERT_EQ(screens.size(), c.pages.size() + 1) << "each page, then the cleared screen";
     for (size_t p = 0; p < c.pages.size(); ++p) {
@@ -75,25 +75,25 @@ TEST(HelpViewer, PagesAndEndPrompt) {
 TEST(HelpViewer, QAtThePagePromptLeavesAtOnce) {
   for (const char* key : {"q\r", "Q\r"}) {
     SCOPED_TRACE(key);
-    RoutineRun run(key);
+    RoutineSession run;
     run.writeFile("KOV.HLP", lines(1, 30));
     // No further prompt: the keys would have run out at it.
-    ASSERT_EQ(run.call(showHelp), RoutineRun::Ending::returned);
+    ASSERT_EQ(run.call(key, showHelp), RoutineSession::Outcome::returned);
     EXPECT_FALSE(run.shown("Line 23"));
   }
 }
 
 TEST(HelpViewer, AnyAnswerAtTheEndPromptLeaves) {
-  RoutineRun run("x\r");
+  RoutineSession run;
   run.writeFile("KOV.HLP", lines(1, 2));
-  EXPECT_EQ(run.call(showHelp), RoutineRun::Ending::returned);
+  EXPECT_EQ(run.call("x\r", showHelp), RoutineSession::Outcome::returned);
 }
 
 TEST(HelpViewer, ColoursWhileReadingAndOnReturn) {
-  RoutineRun run("\r");
+  RoutineSession run;
   run.writeFile("KOV.HLP", lines(1, 2));
   run.session().console.setColours(5, 4);
-  run.call(showHelp);
+  run.call("\r", showHelp);
   const Console& con = run.session().console;
   // Cleared with background C6, the foreground still C2.
   EXPECT_EQ(con.foreground(), kColourMonitor[2]);
@@ -103,9 +103,9 @@ TEST(HelpViewer, ColoursWhileReadingAndOnReturn) {
 }
 
 TEST(HelpViewer, PageIsShownInC2OnC3) {
-  RoutineRun run("");  // the keys run out at the end prompt
+  RoutineSession run;  // the keys run out at the end prompt
   run.writeFile("KOV.HLP", lines(1, 1));
-  EXPECT_EQ(run.call(showHelp), RoutineRun::Ending::keysRanOut);
+  EXPECT_EQ(run.call("", showHelp), RoutineSession::Outcome::keysRanOut);
   const Cell& c = run.session().console.cell(1, 1);
   EXPECT_EQ(c.ch, 'L');
   EXPECT_EQ(c.fg, kColourMonitor[2]);
@@ -113,8 +113,8 @@ TEST(HelpViewer, PageIsShownInC2OnC3) {
 }
 
 TEST(HelpViewer, MissingHelpFileIsAnUntrappedError) {
-  RoutineRun run("\r");
-  EXPECT_EQ(run.call(showHelp), RoutineRun::Ending::restart);
+  RoutineSession run;
+  EXPECT_EQ(run.call("\r", showHelp), RoutineSession::Outcome::rerunProgram);
   EXPECT_TRUE(run.shown("An untrapped error has occured in line 1601 . The error number was 53"));
 }
 

@@ -6,12 +6,12 @@
 
 #include "dataset/loader.h"
 #include "dataset/saver.h"
-#include "support/file_session.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
 
-using Outcome = FileSession::Outcome;
+using Outcome = RoutineSession::Outcome;
 
 auto loadWithHeader = [](Session& s) { loadDataFile(s, LoadMode::withHeader); };
 auto loadHeaderless = [](Session& s) { loadDataFile(s, LoadMode::headerless); };
@@ -50,7 +50,7 @@ std::string field(float v) {
 const std::string kSmallFile = " 2  3  1  3 \r\nX\r\nY\r\n   1.00   2.00\r\n   3.00   4.00\r\n   5.00   6.00\r\n\x1A";
 
 TEST(LoadDataFile, ReadsAFileWithItsHeaderAndShowsItsScreens) {
-  FileSession f;
+  RoutineSession f;
   f.writeFile("A.DAT", kSmallFile);
   long before = f.machine().virtualTime();
   ASSERT_EQ(f.call("A.DAT\r", loadWithHeader), Outcome::returned);
@@ -84,7 +84,7 @@ TEST(LoadDataFile, ReadsAFileWithItsHeaderAndShowsItsScreens) {
 }
 
 TEST(LoadDataFile, QuitReturnAndAMissingFile) {
-  FileSession f;
+  RoutineSession f;
   f.writeFile("B.DAT", kSmallFile);
   ASSERT_EQ(f.call("q\r", loadWithHeader), Outcome::returned);
   EXPECT_EQ(f.data().fileName, "q");
@@ -118,7 +118,7 @@ TEST(LoadDataFile, FilesThatEndTooEarlyOrDoNotFitGoBackToThePrompt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FileSession f;
+    RoutineSession f;
     f.data().variableCount = 1;
     f.data().subjectCount = 1;
     f.data().values[1][1] = 42;
@@ -138,7 +138,7 @@ TEST(LoadDataFile, FilesThatEndTooEarlyOrDoNotFitGoBackToThePrompt) {
 }
 
 TEST(LoadDataFile, HeaderlessReadsValuesIntoTheTypedCounts) {
-  FileSession f;
+  RoutineSession f;
   DataSet& d = f.data();
   d.variableCount = 2;
   d.subjectCount = 3;
@@ -161,7 +161,7 @@ TEST(LoadDataFile, HeaderlessReadsValuesIntoTheTypedCounts) {
 }
 
 TEST(LoadDataFile, ADriveNotReadyIsRetriedWhereItFailed) {
-  FileSession f;
+  RoutineSession f;
   f.writeFile("A.DAT", kSmallFile);
   f.disk().failAt(DiskOperation::openForReading, 1, ErrorCode::diskNotReady);
   f.disk().failAt(DiskOperation::readByte, 20, ErrorCode::diskNotReady, 2);
@@ -177,7 +177,7 @@ TEST(LoadDataFile, ADriveNotReadyIsRetriedWhereItFailed) {
 }
 
 TEST(LoadDataFile, AMissingFileInADirectoryWithoutFilesEndsInTheFatalReport) {
-  FileSession f;
+  RoutineSession f;
   EXPECT_EQ(f.call("NONE.DAT\r", loadWithHeader), Outcome::fatal);
   EXPECT_NE(f.screen().find("File not found. The files on your disk are:\n\nFile not found in line 206\n"),
             std::string::npos)
@@ -185,7 +185,7 @@ TEST(LoadDataFile, AMissingFileInADirectoryWithoutFilesEndsInTheFatalReport) {
 }
 
 TEST(LoadDataFile, TheDirectoryRequestOnAnEmptyDirectoryIsAnUntrappedError) {
-  FileSession f;
+  RoutineSession f;
   EXPECT_EQ(f.call("\r\r", loadWithHeader), Outcome::rerunProgram);
   EXPECT_TRUE(f.shown(" Directory of logged drive:\n"
                       "An untrapped error has occured in line 1304 . The error number was 53\n"
@@ -193,7 +193,7 @@ TEST(LoadDataFile, TheDirectoryRequestOnAnEmptyDirectoryIsAnUntrappedError) {
 }
 
 TEST(SaveDataFile, RoundTripWithTwoGroups) {
-  FileSession f;
+  RoutineSession f;
   fillTwoGroups(f.data());
   long before = f.machine().virtualTime();
   ASSERT_EQ(f.call("TWO.DAT\r", save), Outcome::returned);
@@ -214,7 +214,7 @@ TEST(SaveDataFile, RoundTripWithTwoGroups) {
   EXPECT_TRUE(f.shown("FILE STORED AS TWO.DAT"));
   EXPECT_EQ(f.files(), std::vector<std::string>{"TWO.DAT"});
 
-  FileSession g;
+  RoutineSession g;
   g.writeFile("TWO.DAT", expected);
   ASSERT_EQ(g.call("TWO.DAT\r", loadWithHeader), Outcome::returned);
   const DataSet& a = f.data();
@@ -231,7 +231,7 @@ TEST(SaveDataFile, RoundTripWithTwoGroups) {
 }
 
 TEST(SaveDataFile, AFullFieldJoinsItsNeighbourWhenReadBack) {
-  FileSession f;
+  RoutineSession f;
   DataSet& d = f.data();
   d.variableCount = 3;
   d.subjectCount = 2;
@@ -266,7 +266,7 @@ TEST(SaveDataFile, HeaderForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FileSession f;
+    RoutineSession f;
     f.data().variableCount = c.variables;
     f.data().subjectCount = c.subjects;
     f.data().groupCount = c.groups;
@@ -277,7 +277,7 @@ TEST(SaveDataFile, HeaderForms) {
 }
 
 TEST(SaveDataFile, AnExistingFileIsWrittenOverOnlyAfterReturn) {
-  FileSession f;
+  RoutineSession f;
   fillTwoGroups(f.data());
   f.writeFile("A.DAT", "old contents");
   f.data().fileName = "A.DAT";
@@ -301,7 +301,7 @@ TEST(SaveDataFile, AnExistingFileIsWrittenOverOnlyAfterReturn) {
 }
 
 TEST(SaveDataFile, NoFileWithoutAName) {
-  FileSession f;
+  RoutineSession f;
   fillTwoGroups(f.data());
   ASSERT_EQ(f.call("\rQ\r", save), Outcome::returned);
   EXPECT_TRUE(f.shown("There is no last file name: type a name for the data file."));
@@ -310,7 +310,7 @@ TEST(SaveDataFile, NoFileWithoutAName) {
 }
 
 TEST(SaveDataFile, AFullDiskLeavesTheOldFileWholeAndAsksForANameAgain) {
-  FileSession f;
+  RoutineSession f;
   fillTwoGroups(f.data());
   const std::string old = " 1  1  1  1 \r\nOld\r\n   1.00\r\n\x1A";
   f.writeFile("A.DAT", old);
@@ -354,7 +354,7 @@ TEST(SaveDataFile, WriteProtectAndNotReadyContinueAtTheExistenceCheck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FileSession f;
+    RoutineSession f;
     fillTwoGroups(f.data());
     f.disk().failAt(c.operation, 1, c.code);
     std::string keys = "NEW.DAT\r\r" + std::string(c.asksToWriteOver ? "\r" : "");
@@ -370,7 +370,7 @@ TEST(SaveDataFile, WriteProtectAndNotReadyContinueAtTheExistenceCheck) {
 }
 
 TEST(SaveDataFile, OtherFailuresAreUntrappedAndLeaveTheDataSetAndTheOldFile) {
-  FileSession f;
+  RoutineSession f;
   fillTwoGroups(f.data());
   f.writeFile("A.DAT", "old");
   f.disk().failAt(DiskOperation::write, 3, ErrorCode::deviceIoError);
@@ -384,7 +384,7 @@ TEST(SaveDataFile, OtherFailuresAreUntrappedAndLeaveTheDataSetAndTheOldFile) {
 }
 
 TEST(SaveDataFile, ARefusedNameIsSilentAtTheProbeAndUntrappedWhenCreating) {
-  FileSession f;
+  RoutineSession f;
   fillTwoGroups(f.data());
   f.writeFile("A.DAT", "old");
   // A file used as a directory: the system refuses the name (64).

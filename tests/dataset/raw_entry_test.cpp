@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dataset/routine_run.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
@@ -18,8 +18,8 @@ std::string header(int variables, const std::string& names, int subjects, int gr
 TEST(RawEntry, ThreeGroupsOfTwoTwoAndOneAreTypedAsSubjectsOneToFive) {
   std::string keys = header(2, "PRE\rPOST\r", 5, 3, "2\r2\r1\r") + "2";
   for (int i = 1; i <= 10; ++i) keys += std::to_string(i) + ".5\r";
-  RoutineRun run(keys + "T.DAT\r");
-  run.call(enterRawData);
+  RoutineSession run;
+  run.call(keys + "T.DAT\r", enterRawData);
   const DataSet& d = run.data();
 
   EXPECT_EQ(d.variableCount, 2);
@@ -48,8 +48,8 @@ TEST(RawEntry, ThreeGroupsOfTwoTwoAndOneAreTypedAsSubjectsOneToFive) {
 TEST(RawEntry, IntroductionAndNamesStandWhereTheyBelong) {
   std::string names;
   for (int v = 1; v <= 10; ++v) names += "N" + std::to_string(v) + "\r";
-  RoutineRun run(header(10, names, 1, 1, "") + "Q");
-  run.call(enterRawData);
+  RoutineSession run;
+  run.call(header(10, names, 1, 1, "") + "Q", enterRawData);
   EXPECT_TRUE(run.shown("RAW DATA INPUT ROUTINE\n\nTo use Mult-R, input your dependent variable as the last "
                         "variable. For the\ndependent means t-test enter differences as a separate variable.\n\n"
                         "NUMBER OF VARIABLES = ? 10\n\nName of variable  1  is  ? N1\n"));
@@ -62,9 +62,9 @@ TEST(RawEntry, IntroductionAndNamesStandWhereTheyBelong) {
 }
 
 TEST(RawEntry, UpperCaseQAtAValueLeavesLowerCaseStoresZero) {
-  RoutineRun run(header(2, "A\rB\r", 2, 1, "") + "x" + "7\rq\r8\rQ\r");
+  RoutineSession run;
   run.data().values[2][2] = 99;  // left from an earlier data set
-  EXPECT_EQ(run.call(enterRawData), RoutineRun::Ending::returned);
+  EXPECT_EQ(run.call(header(2, "A\rB\r", 2, 1, "") + "x" + "7\rq\r8\rQ\r", enterRawData), RoutineSession::Outcome::returned);
   const DataSet& d = run.data();
   EXPECT_EQ(d.values[1][1], 7);
   EXPECT_EQ(d.values[2][1], 0) << "\"q\" is a value";
@@ -80,24 +80,24 @@ TEST(RawEntry, QuittingKeepsTheHeaderTypedSoFar) {
   };
   for (const Case& c : {Case{"q\r", 0}, Case{"Q\r", 0}, Case{header(1, "X\r", 3, 1, "") + "q", 1}}) {
     SCOPED_TRACE(c.keys);
-    RoutineRun run(c.keys);
-    EXPECT_EQ(run.call(enterRawData), RoutineRun::Ending::returned);
+    RoutineSession run;
+    EXPECT_EQ(run.call(c.keys, enterRawData), RoutineSession::Outcome::returned);
     EXPECT_EQ(run.data().variableCount, c.variables);
     EXPECT_FALSE(run.shown("Input data matrix"));
   }
 }
 
 TEST(RawEntry, ChoiceOneReadsAHeaderlessFileAndOffersNoSave) {
-  RoutineRun run(header(2, "A\rB\r", 2, 1, "") + "1" + "T.RAW\r");
+  RoutineSession run;
   run.writeFile("T.RAW", "   1.00   2.00\r\n   3.00   4.00\r\n\x1a");
-  run.call(enterRawData);
+  run.call(header(2, "A\rB\r", 2, 1, "") + "1" + "T.RAW\r", enterRawData);
   EXPECT_FALSE(run.shown("Input data matrix via keyboard."));
   EXPECT_FALSE(run.shown("LAST DATA ELEMENT ENTERED"));
 }
 
 TEST(RawEntry, GroupCountZeroAsksNoSizesAndNoValues) {
-  RoutineRun run(header(2, "A\rB\r", 4, 0, "") + "2" + "T.DAT\r");
-  run.call(enterRawData);
+  RoutineSession run;
+  run.call(header(2, "A\rB\r", 4, 0, "") + "2" + "T.DAT\r", enterRawData);
   EXPECT_EQ(run.data().groupCount, 0);
   EXPECT_FALSE(run.shown("Number of subjects in group"));
   EXPECT_FALSE(run.shown("Variable  1  ="));
@@ -105,8 +105,8 @@ TEST(RawEntry, GroupCountZeroAsksNoSizesAndNoValues) {
 }
 
 TEST(RawEntry, CountQuestionsTakeNumbersOnly) {
-  RoutineRun run("1\rA\rQ\r3\rq\r\r" "Q");
-  run.call(enterRawData);
+  RoutineSession run;
+  run.call("1\rA\rQ\r3\rq\r\r" "Q", enterRawData);
   EXPECT_EQ(run.data().subjectCount, 3);
   EXPECT_EQ(run.data().groupCount, 0) << "Return alone gives 0";
   EXPECT_TRUE(run.shown("Total number of subjects = ? Q\n?Redo from start\nTotal number of subjects = ? 3"));
@@ -114,15 +114,15 @@ TEST(RawEntry, CountQuestionsTakeNumbersOnly) {
 }
 
 TEST(RawEntry, GroupSizesBeyondTheSubjectCountAreAllAsked) {
-  RoutineRun run(header(1, "A\r", 2, 2, "2\r2\r") + "2" + "1\r2\r3\r4\r" + "T.DAT\r");
-  run.call(enterRawData);
+  RoutineSession run;
+  run.call(header(1, "A\r", 2, 2, "2\r2\r") + "2" + "1\r2\r3\r4\r" + "T.DAT\r", enterRawData);
   for (int s = 1; s <= 4; ++s) EXPECT_EQ(run.data().values[1][s], s) << s;
   EXPECT_EQ(run.data().subjectCount, 2);
 }
 
 TEST(RawEntry, CountsBeyondTheTableAreRefusedAndAskedAgain) {
-  RoutineRun run("11\r-1\r1\rA\r201\r200\r11\r2\r150\r51\r50\rQ");
-  run.call(enterRawData);
+  RoutineSession run;
+  run.call("11\r-1\r1\rA\r201\r200\r11\r2\r150\r51\r50\rQ", enterRawData);
   const DataSet& d = run.data();
   EXPECT_EQ(d.variableCount, 1);
   EXPECT_EQ(d.subjectCount, 200);

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "scenario/keyed_session.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
 
 const std::vector<std::string> kNames = {"PRE", "POST", "Age", "PRE"};
 
-void withNames(KeyedSession& k) { k.setData(kNames, {{1}, {2}, {3}, {4}}); }
+void withNames(RoutineSession& k) { k.setData(kNames, {{1}, {2}, {3}, {4}}); }
 
 TEST(PickVariable, ResolvesExactNamesAndTheQRules) {
   struct Case {
@@ -32,11 +32,12 @@ TEST(PickVariable, ResolvesExactNamesAndTheQRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    KeyedSession k(c.keys);
+    RoutineSession k({.handlerInstalled = false});
     withNames(k);
     k.session().selection.xIndex = 9;
     PickOutcome outcome{};
-    ASSERT_TRUE(k.runUntilReturn([&](Session& s) { outcome = pickVariable(s, "test"); }));
+    ASSERT_EQ(k.call(c.keys, [&](Session& s) { outcome = pickVariable(s, "test"); }),
+              RoutineSession::Outcome::returned);
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(k.session().selection.xIndex, c.xIndex);
     EXPECT_EQ(k.session().selection.xName, c.xName);
@@ -45,10 +46,10 @@ TEST(PickVariable, ResolvesExactNamesAndTheQRules) {
 }
 
 TEST(PickVariable, PromptShowsThePurposeAndTheRetryListsEveryName) {
-  KeyedSession k("nope\rAge\r");
+  RoutineSession k({.handlerInstalled = false});
   withNames(k);
   k.session().console.locate(10, 1);
-  ASSERT_TRUE(k.runUntilReturn([](Session& s) { pickVariable(s, "plot"); }));
+  ASSERT_EQ(k.call("nope\rAge\r", [](Session& s) { pickVariable(s, "plot"); }), RoutineSession::Outcome::returned);
   const Console& con = k.session().console;
   EXPECT_EQ(con.rowText(10), std::string(80, ' '));  // the empty line first
   auto row = [&](int r) {
@@ -66,9 +67,10 @@ TEST(PickVariable, PromptShowsThePurposeAndTheRetryListsEveryName) {
 }
 
 TEST(PickVariable, WithNoVariablesOnlyQLeaves) {
-  KeyedSession k("x\r\rQ\r");
+  RoutineSession k({.handlerInstalled = false});
   PickOutcome outcome{};
-  ASSERT_TRUE(k.runUntilReturn([&](Session& s) { outcome = pickVariable(s, "test"); }));
+  ASSERT_EQ(k.call("x\r\rQ\r", [&](Session& s) { outcome = pickVariable(s, "test"); }),
+            RoutineSession::Outcome::returned);
   EXPECT_EQ(outcome, PickOutcome::cancelled);
   // The message and an empty list after each of the two answers.
   std::string screen = k.screen();
@@ -96,14 +98,14 @@ TEST(PickVariablePair, ResolvesBothNamesAndAsksBothAgainOnAnyMiss) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    KeyedSession k(c.keys);
+    RoutineSession k({.handlerInstalled = false});
     withNames(k);
     VariableSelection& sel = k.session().selection;
     sel.xIndex = 7;
     sel.yIndex = 8;
     sel.yName = "old";
     PickOutcome outcome{};
-    ASSERT_TRUE(k.runUntilReturn([&](Session& s) { outcome = pickVariablePair(s); }));
+    ASSERT_EQ(k.call(c.keys, [&](Session& s) { outcome = pickVariablePair(s); }), RoutineSession::Outcome::returned);
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(sel.xIndex, c.xIndex);
     EXPECT_EQ(sel.yIndex, c.yIndex);
@@ -122,9 +124,9 @@ TEST(PickVariablePair, ResolvesBothNamesAndAsksBothAgainOnAnyMiss) {
 }
 
 TEST(PickVariablePair, PromptsCarryTheQuestionMarkOfTheInput) {
-  KeyedSession k("PRE\rPOST\r");
+  RoutineSession k({.handlerInstalled = false});
   withNames(k);
-  ASSERT_TRUE(k.runUntilReturn([](Session& s) { pickVariablePair(s); }));
+  ASSERT_EQ(k.call("PRE\rPOST\r", [](Session& s) { pickVariablePair(s); }), RoutineSession::Outcome::returned);
   EXPECT_NE(k.screen().find("Which variable for X ? Type variable name ? PRE\n"
                             "Which variable for Y ? Type variable name ? POST"),
             std::string::npos);

@@ -9,17 +9,17 @@
 #include "platform/errors.h"
 #include "platform/picture_output.h"
 #include "plots/frequency_table.h"
-#include "plots/plot_session.h"
+#include "plots/plot_picture.h"
 
 namespace kov::testing {
 namespace {
 
 // Columns where a colour appears on the screen, leftmost and rightmost.
-std::pair<int, int> columnsOf(const PlotSession& p, int colour) {
+std::pair<int, int> columnsOf(const RoutineSession& p, int colour) {
   int lo = GraphicsScreen::kWidth, hi = -1;
   for (int y = 0; y < GraphicsScreen::kHeight; ++y)
     for (int x = 0; x < GraphicsScreen::kWidth; ++x)
-      if (p.picture().pixel(x, y) == colour) {
+      if (picture(p).pixel(x, y) == colour) {
         lo = std::min(lo, x);
         hi = std::max(hi, x);
       }
@@ -27,9 +27,9 @@ std::pair<int, int> columnsOf(const PlotSession& p, int colour) {
 }
 
 TEST(FrequencyTable, ZeroToSixtyInSixCategories) {
-  PlotSession p("");
+  RoutineSession p;
   p.setVariable(1, "X", {0, 10, 10.5f, 25, 60, 30, 59});
-  const FrequencyTable t = countFrequencies(p.session.data, 1, 0);
+  const FrequencyTable t = countFrequencies(p.session().data, 1, 0);
   EXPECT_FLOAT_EQ(t.minValue, 0);
   EXPECT_FLOAT_EQ(t.maxValue, 60);
   EXPECT_FLOAT_EQ(t.categoryWidth, 10);
@@ -48,9 +48,9 @@ TEST(FrequencyTable, ZeroToSixtyInSixCategories) {
 }
 
 TEST(FrequencyTable, GroupsTakeTheSubjectsInRunningOrder) {
-  PlotSession p("");
+  RoutineSession p;
   p.setVariable(1, "X", {1, 2, 3, 4, 5, 6, 7});
-  DataSet& d = p.session.data;
+  DataSet& d = p.session().data;
   d.groupCount = 3;
   d.groupSizes = {0, 2, 4, 1};
   d.frequencyCategories = 3;  // width 2: bounds 3, 5, 7
@@ -70,19 +70,20 @@ TEST(FrequencyTable, RangeStartsAtZeroAndTenThousand) {
   const Case cases[] = {{{-5, -3}, -5, 0}, {{20000, 30000}, 10000, 30000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.values[0]);
-    PlotSession p("");
+    RoutineSession p;
     p.setVariable(1, "X", c.values);
-    const FrequencyTable t = countFrequencies(p.session.data, 1, 0);
+    const FrequencyTable t = countFrequencies(p.session().data, 1, 0);
     EXPECT_FLOAT_EQ(t.minValue, c.min);
     EXPECT_FLOAT_EQ(t.maxValue, c.max);
   }
 }
 
 TEST(FrequenciesPlot, PolygonRunsFromMinusFiveToSixtyFiveOnAnAxisToSeventyFive) {
-  PlotSession p("X\rq\r");
+  RoutineSession p;
+  p.queueKeys("X\rq\r");
   p.setVariable(1, "X", {0, 10, 10.5f, 25, 60, 30, 59});
-  frequenciesPlot(p.session);
-  const Session& s = p.session;
+  frequenciesPlot(p.session());
+  const Session& s = p.session();
   ASSERT_TRUE(s.console.graphicsMode());  // Q leaves the picture shown
   EXPECT_FLOAT_EQ(s.plotFrame.xTop, 75);
   EXPECT_FLOAT_EQ(s.plotFrame.yTop, 2);
@@ -91,17 +92,17 @@ TEST(FrequenciesPlot, PolygonRunsFromMinusFiveToSixtyFiveOnAnAxisToSeventyFive) 
   // Group 1 in light red (colour 2): from x = 100 + 2.6 * -5 = 87 to
   // 100 + 2.6 * 65 = 269, both on the axis row.
   EXPECT_EQ(columnsOf(p, 2), std::make_pair(87, 269));
-  EXPECT_EQ(p.picture().pixel(87, 150), 2);
+  EXPECT_EQ(picture(p).pixel(87, 150), 2);
   // Vertices at the midpoints 5..55 (x 113, 139, ... 243) and the counts
   // (60 pixels each): 2 at row 30, 1 at row 90, 0 on the axis.
   const int vertexRow[7] = {0, 30, 90, 30, 150, 150, 30};
   for (int j = 1; j <= 6; ++j) {
     const int x = 100 + (13 + 26 * (j - 1));
     SCOPED_TRACE(j);
-    EXPECT_EQ(p.picture().pixel(x, vertexRow[j]), vertexRow[j] == 150 ? 1 : 2);
+    EXPECT_EQ(picture(p).pixel(x, vertexRow[j]), vertexRow[j] == 150 ? 1 : 2);
   }
   // The axis drawn again over the polygon's ends on it.
-  for (int x = 100; x <= 295; ++x) EXPECT_EQ(p.picture().pixel(x, 150), 1) << x;
+  for (int x = 100; x <= 295; ++x) EXPECT_EQ(picture(p).pixel(x, 150), 1) << x;
   // Labels: the peaks of categories 1, 3 and 6 at columns round(2.6 x
   // midpoint / 8 + 12.5) = 14, 21 and 30; the largest value 60 at column
   // round(256 / 8) = 32 of row 21, over the end of the last "Gp 1"; the
@@ -110,38 +111,40 @@ TEST(FrequenciesPlot, PolygonRunsFromMinusFiveToSixtyFiveOnAnAxisToSeventyFive) 
   EXPECT_EQ(row21.substr(13, 4), "Gp 1");
   EXPECT_EQ(row21.substr(20, 4), "Gp 1");
   EXPECT_EQ(row21.substr(29, 6), "Gp 60 ");
-  EXPECT_EQ(p.text(4, 7, 3), " 2 ");
-  EXPECT_EQ(p.text(1, 1, 37), "To print graph: Press SHIFT and PrtSc");
-  EXPECT_EQ(p.text(2, 1, 26), "Draw another plot? Y/N:? q");
+  EXPECT_EQ(textAt(p, 4, 7, 3), " 2 ");
+  EXPECT_EQ(textAt(p, 1, 1, 37), "To print graph: Press SHIFT and PrtSc");
+  EXPECT_EQ(textAt(p, 2, 1, 26), "Draw another plot? Y/N:? q");
 }
 
 TEST(FrequenciesPlot, EqualValuesGiveASpikeAtTheRightEndOfTheAxis) {
-  PlotSession p("X\rq\r");
+  RoutineSession p;
+  p.queueKeys("X\rq\r");
   p.setVariable(1, "X", {20, 20, 20});
-  frequenciesPlot(p.session);
+  frequenciesPlot(p.session());
   // Width 0: every value in category 1, every midpoint and xTop 20, so the
   // polygon goes up and down column 295 (the axis end) from row 30.
-  EXPECT_FLOAT_EQ(p.session.plotFrame.xTop, 20);
+  EXPECT_FLOAT_EQ(p.session().plotFrame.xTop, 20);
   EXPECT_EQ(columnsOf(p, 2), std::make_pair(295, 295));
-  EXPECT_EQ(p.count(2, 295, 30, 295, 149), 120);
+  EXPECT_EQ(pixelCount(p, 2, 295, 30, 295, 149), 120);
 }
 
 TEST(FrequenciesPlot, GroupsAlternateColoursAndTheFirstTwoAreLabelled) {
   struct Case { bool monochrome; int first, second, third; };
   for (const Case& c : {Case{false, 2, 3, 2}, Case{true, 3, 2, 3}}) {
     SCOPED_TRACE(c.monochrome);
-    PlotSession p("X\rq\r", c.monochrome);
+    RoutineSession p({.monochrome = c.monochrome});
+    p.queueKeys("X\rq\r");
     // Three groups of two; range 0..60, six categories.
     p.setVariable(1, "X", {0, 5, 60, 55, 32, 35});
-    DataSet& d = p.session.data;
+    DataSet& d = p.session().data;
     d.groupCount = 3;
     d.groupSizes = {0, 2, 2, 2};
-    frequenciesPlot(p.session);
+    frequenciesPlot(p.session());
     // Each group peaks (count 2, row 30) at its own midpoint: 5, 55, 35.
-    EXPECT_EQ(p.picture().pixel(113, 30), c.first);
-    EXPECT_EQ(p.picture().pixel(243, 30), c.second);
-    EXPECT_EQ(p.picture().pixel(191, 30), c.third);
-    const Console& con = p.session.console;
+    EXPECT_EQ(picture(p).pixel(113, 30), c.first);
+    EXPECT_EQ(picture(p).pixel(243, 30), c.second);
+    EXPECT_EQ(picture(p).pixel(191, 30), c.third);
+    const Console& con = p.session().console;
     EXPECT_EQ(con.rowText(21).substr(13, 4), "Gp 1");  // 5 x 2.6 / 8 + 12.5: column 14
     EXPECT_EQ(con.rowText(22).substr(29, 4), "Gp 2");  // 55 x 2.6 / 8 + 12.5: column 30
     // Group 3 has no label; groups 1 and 2 none but their peaks.
@@ -161,12 +164,13 @@ TEST(FrequenciesPlot, FailuresRaiseTheirErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    PlotSession p("X\rq\r");
+    RoutineSession p;
+    p.queueKeys("X\rq\r");
     p.setVariable(1, "X", c.values);
-    p.session.data.frequencyCategories = c.categories;
-    p.session.data.groupCount = c.groups;
+    p.session().data.frequencyCategories = c.categories;
+    p.session().data.groupCount = c.groups;
     try {
-      frequenciesPlot(p.session);
+      frequenciesPlot(p.session());
       ADD_FAILURE() << "no error";
     } catch (const KovError& e) {
       EXPECT_EQ(e.code(), c.code);
@@ -175,23 +179,25 @@ TEST(FrequenciesPlot, FailuresRaiseTheirErrors) {
 }
 
 TEST(FrequenciesPlot, CancelAtTheVariableQuestionReturnsOnTheTextScreen) {
-  PlotSession p("Nope\rq\r");
+  RoutineSession p;
+  p.queueKeys("Nope\rq\r");
   p.setVariable(1, "X", {1, 2, 3});
-  frequenciesPlot(p.session);
-  const Console& con = p.session.console;
+  frequenciesPlot(p.session());
+  const Console& con = p.session().console;
   EXPECT_FALSE(con.graphicsMode());
   EXPECT_EQ(con.rowText(2).substr(0, 49), std::string(33, ' ') + "Frequencies Plot");
   EXPECT_NE(con.toString().find("Variable name not entered correctly."), std::string::npos);
-  EXPECT_EQ(p.session.selection.yName, "");
+  EXPECT_EQ(p.session().selection.yName, "");
 }
 
 // Without pixels the plot is drawn in braille cells of 4x8 pixels in the
 // shown colours, the labels as characters.
 TEST(FrequenciesPlot, TextCellRenderingShowsAxesPolygonAndLabels) {
-  PlotSession p("X\rq\r");
+  RoutineSession p;
+  p.queueKeys("X\rq\r");
   p.setVariable(1, "X", {0, 10, 10.5f, 25, 60, 30, 59});
-  frequenciesPlot(p.session);
-  const CellPicture cells = renderCells(p.picture(), p.session.console.graphicsText());
+  frequenciesPlot(p.session());
+  const CellPicture cells = renderCells(picture(p), p.session().console.graphicsText());
   auto braille = [](const GlyphCell& c) { return c.ch > U'\u2800' && c.ch <= U'\u28FF'; };
   // The X axis (pixel row 150) lies in text row 19; pixel columns 100..295
   // in cells 26..74, light green (10) on dark grey (8).

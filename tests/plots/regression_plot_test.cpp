@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "plots/plot_session.h"
+#include "plots/plot_picture.h"
 #include "shell/number_form.h"
 
 namespace kov::testing {
@@ -20,10 +20,10 @@ std::string typed(const std::string& meanX, const std::string& sdX, const std::s
 
 // Two variables and the correlation results the correlation program leaves
 // for them: X = 1..5, Y = 2, 4, 5, 4, 5, and one more subject at (0, 1).
-void correlatedPair(PlotSession& p) {
+void correlatedPair(RoutineSession& p) {
   p.setVariable(1, "X", {1, 2, 3, 4, 5, 0});
   p.setVariable(2, "Y", {2, 4, 5, 4, 5, 1});
-  CorrelationResults& r = p.session.correlation;
+  CorrelationResults& r = p.session().correlation;
   r.means[1] = 3;
   r.means[2] = 4;
   r.standardDeviations[1] = 1.414f;
@@ -36,25 +36,27 @@ TEST(RegressionPlot, TakesTheStatisticsOfTheChosenPairFromTheCorrelationResults)
   // Return alone takes the default Y; any other first answer but N and Q too.
   for (const std::string first : {"\r", "x\r", "Y\r"}) {
     SCOPED_TRACE(first);
-    PlotSession p(first + "X\rY\rq\r");
+    RoutineSession p;
+    p.queueKeys(first + "X\rY\rq\r");
     correlatedPair(p);
-    regressionPlot(p.session);
-    const PlotStatistics& st = p.session.plotStatistics;
+    regressionPlot(p.session());
+    const PlotStatistics& st = p.session().plotStatistics;
     EXPECT_FLOAT_EQ(st.meanX, 3);
     EXPECT_FLOAT_EQ(st.sdX, 1.414f);
     EXPECT_FLOAT_EQ(st.meanY, 4);
     EXPECT_FLOAT_EQ(st.sdY, 1.095f);
     EXPECT_FLOAT_EQ(st.correlationXY, 0.775f);
-    EXPECT_FLOAT_EQ(p.session.plotFrame.xTop, 7.242f);
-    EXPECT_FLOAT_EQ(p.session.plotFrame.yTop, 7.285f);
+    EXPECT_FLOAT_EQ(p.session().plotFrame.xTop, 7.242f);
+    EXPECT_FLOAT_EQ(p.session().plotFrame.yTop, 7.285f);
   }
 }
 
 TEST(RegressionPlot, PointsAreFilledCirclesAndValueZeroLiesAtColumn100) {
-  PlotSession p("\rX\rY\rq\r");
+  RoutineSession p;
+  p.queueKeys("\rX\rY\rq\r");
   correlatedPair(p);
-  regressionPlot(p.session);
-  const GraphicsScreen& g = p.picture();
+  regressionPlot(p.session());
+  const GraphicsScreen& g = picture(p);
   // Subject 6 at (0, 1): yScale = 120 / 7.285, so y = 150 - floor(16.47 + 0.5) = 134;
   // a true circle of radius 2 in colour 3, filled in the mark colour.
   EXPECT_EQ(g.pixel(100, 134), 2);
@@ -69,19 +71,20 @@ TEST(RegressionPlot, PointsAreFilledCirclesAndValueZeroLiesAtColumn100) {
 TEST(RegressionPlot, TypedStatisticsGiveTheLineAndMeansButNoPoints) {
   // A correlation of 0: a level line at the mean of Y, from column 101.
   // yTop = 20, so one row is 1/6: 150 - floor((8 - 1/12) * 6) = row 103.
-  PlotSession p(typed("10", "2", "8", "4", "0"));
+  RoutineSession p;
+  p.queueKeys(typed("10", "2", "8", "4", "0"));
   correlatedPair(p);
-  p.session.selection.xIndex = 1;  // an earlier choice must not bring points
-  p.session.selection.yIndex = 2;
-  regressionPlot(p.session);
-  EXPECT_EQ(p.session.selection.xIndex, 0);
-  EXPECT_EQ(p.count(2), 295 - 101 + 1);
-  EXPECT_EQ(p.count(2, 101, 103, 295, 103), 295 - 101 + 1);
+  p.session().selection.xIndex = 1;  // an earlier choice must not bring points
+  p.session().selection.yIndex = 2;
+  regressionPlot(p.session());
+  EXPECT_EQ(p.session().selection.xIndex, 0);
+  EXPECT_EQ(pixelCount(p, 2), 295 - 101 + 1);
+  EXPECT_EQ(pixelCount(p, 2, 101, 103, 295, 103), 295 - 101 + 1);
   // The mean marks in colour 3: below the X axis at x = 100 + floor(121.9 + 0.5)
   // = 222, left of the Y axis at y = 150 - floor(48 + 0.5) = 102.
-  for (int y = 151; y <= 157; ++y) EXPECT_EQ(p.picture().pixel(222, y), 3) << y;
-  for (int x = 95; x <= 99; ++x) EXPECT_EQ(p.picture().pixel(x, 102), 3) << x;
-  EXPECT_EQ(p.count(3, 104, 24, 319, 147), 0);  // no points
+  for (int y = 151; y <= 157; ++y) EXPECT_EQ(picture(p).pixel(222, y), 3) << y;
+  for (int x = 95; x <= 99; ++x) EXPECT_EQ(picture(p).pixel(x, 102), 3) << x;
+  EXPECT_EQ(pixelCount(p, 3, 104, 24, 319, 147), 0);  // no points
 }
 
 TEST(RegressionPlot, MeanLabelsKeepOneDecimalByAFloor) {
@@ -90,9 +93,10 @@ TEST(RegressionPlot, MeanLabelsKeepOneDecimalByAFloor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mean);
     // A wide spread keeps the negative mean's labels inside the cells.
-    PlotSession p(typed(c.mean, "100", c.mean, "100", "0.5"));
-    regressionPlot(p.session);
-    const Console& con = p.session.console;
+    RoutineSession p;
+    p.queueKeys(typed(c.mean, "100", c.mean, "100", "0.5"));
+    regressionPlot(p.session());
+    const Console& con = p.session().console;
     const std::string shown = generalNumberForm(std::stof(c.label));
     EXPECT_NE(con.rowText(21).find(shown), std::string::npos) << con.rowText(21);
     int yLabels = 0;
@@ -103,10 +107,11 @@ TEST(RegressionPlot, MeanLabelsKeepOneDecimalByAFloor) {
 
 TEST(RegressionPlot, MeanLabelCellsFollowTheMeanMarks) {
   // xTop = yTop = 24.35: mx = 100 + floor(99.4) = 199, my = 150 - floor(61.4) = 89.
-  PlotSession p(typed("12.35", "4", "12.35", "4", "1"));
-  regressionPlot(p.session);
-  EXPECT_EQ(p.text(11, 7, 6), " 12.3 ");   // row round(89 / 8) = 11
-  EXPECT_EQ(p.text(21, 25, 6), " 12.3 ");  // column round(199 / 8) = 25
+  RoutineSession p;
+  p.queueKeys(typed("12.35", "4", "12.35", "4", "1"));
+  regressionPlot(p.session());
+  EXPECT_EQ(textAt(p, 11, 7, 6), " 12.3 ");   // row round(89 / 8) = 11
+  EXPECT_EQ(textAt(p, 21, 25, 6), " 12.3 ");  // column round(199 / 8) = 25
 }
 
 TEST(RegressionPlot, SteepFallingLineIsCutAboveAndBelowAndRunsAlongTheBottomBetween) {
@@ -116,20 +121,21 @@ TEST(RegressionPlot, SteepFallingLineIsCutAboveAndBelowAndRunsAlongTheBottomBetw
   // (column 196), on screen to x = 12.625 (column 290), on the bottom edge
   // from x = 10.51 (column 258). The two text rows at the top, written
   // last, cover the line's first columns down to pixel row 15.
-  PlotSession p(typed("10", "1", "-2", "4", "-1"));
-  regressionPlot(p.session);
+  RoutineSession p;
+  p.queueKeys(typed("10", "1", "-2", "4", "-1"));
+  regressionPlot(p.session());
   const auto [first, last] = [&] {
     int lo = 999, hi = -1;
     for (int x = 0; x < GraphicsScreen::kWidth; ++x)
-      if (p.count(2, x, 0, x, 199) > 0) lo = std::min(lo, x), hi = std::max(hi, x);
+      if (pixelCount(p, 2, x, 0, x, 199) > 0) lo = std::min(lo, x), hi = std::max(hi, x);
     return std::pair{lo, hi};
   }();
   EXPECT_NEAR(first, 201, 1);
   EXPECT_NEAR(last, 290, 1);
-  EXPECT_EQ(p.count(2, 0, 0, 319, 15), 0);
-  EXPECT_EQ(p.picture().pixel(first, 16), 2);
+  EXPECT_EQ(pixelCount(p, 2, 0, 0, 319, 15), 0);
+  EXPECT_EQ(picture(p).pixel(first, 16), 2);
   // Along the bottom edge.
-  EXPECT_EQ(p.count(2, 260, 199, 289, 199), 30);
+  EXPECT_EQ(pixelCount(p, 2, 260, 199, 289, 199), 30);
 }
 
 TEST(RegressionPlot, ClosingAnswers) {
@@ -145,9 +151,10 @@ TEST(RegressionPlot, ClosingAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
-    PlotSession p(typed("10", "2", "8", "4", "0", c.last));
-    regressionPlot(p.session);
-    const Console& con = p.session.console;
+    RoutineSession p;
+    p.queueKeys(typed("10", "2", "8", "4", "0", c.last));
+    regressionPlot(p.session());
+    const Console& con = p.session().console;
     EXPECT_EQ(con.graphicsMode(), c.after == After::picture);
     if (c.after == After::clearedText) {
       EXPECT_EQ(con.toString(), std::string(25, '\n'));
@@ -162,21 +169,23 @@ TEST(RegressionPlot, ClosingAnswers) {
 TEST(RegressionPlot, QAtTheFirstQuestionsLeavesEverythingAsItWas) {
   for (const std::string keys : {"q\r", "n\rQ\r", "\rq\r"}) {
     SCOPED_TRACE(keys);
-    PlotSession p(keys);
-    p.session.plotStatistics = PlotStatistics{1, 2, 3, 4, 0.5f};
-    regressionPlot(p.session);
-    const PlotStatistics& st = p.session.plotStatistics;
+    RoutineSession p;
+    p.queueKeys(keys);
+    p.session().plotStatistics = PlotStatistics{1, 2, 3, 4, 0.5f};
+    regressionPlot(p.session());
+    const PlotStatistics& st = p.session().plotStatistics;
     EXPECT_FLOAT_EQ(st.meanX, 1);
     EXPECT_FLOAT_EQ(st.correlationXY, 0.5f);
-    EXPECT_FALSE(p.session.console.graphicsMode());
+    EXPECT_FALSE(p.session().console.graphicsMode());
   }
 }
 
 TEST(RegressionPlot, MeanOfXThatIsNoNumberCountsAsZero) {
-  PlotSession p(typed("abc", "2", "8", "4", "0"));
-  regressionPlot(p.session);
-  EXPECT_FLOAT_EQ(p.session.plotStatistics.meanX, 0);
-  EXPECT_FLOAT_EQ(p.session.plotFrame.xTop, 6);
+  RoutineSession p;
+  p.queueKeys(typed("abc", "2", "8", "4", "0"));
+  regressionPlot(p.session());
+  EXPECT_FLOAT_EQ(p.session().plotStatistics.meanX, 0);
+  EXPECT_FLOAT_EQ(p.session().plotFrame.xTop, 6);
 }
 
 TEST(RegressionPlot, FailuresRaiseTheirErrors) {
@@ -190,16 +199,17 @@ TEST(RegressionPlot, FailuresRaiseTheirErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    PlotSession p(c.keys);
+    RoutineSession p;
+    p.queueKeys(c.keys);
     p.setVariable(1, "X", {1, 2});
     p.setVariable(2, "Y", {1, 2});
     try {
-      regressionPlot(p.session);
+      regressionPlot(p.session());
       ADD_FAILURE() << "no error";
     } catch (const KovError& e) {
       EXPECT_EQ(e.code(), c.code);
     }
-    EXPECT_EQ(p.session.console.graphicsMode(), c.graphics);
+    EXPECT_EQ(p.session().console.graphicsMode(), c.graphics);
   }
 }
 

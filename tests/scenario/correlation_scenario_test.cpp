@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "scenario/keyed_session.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
@@ -22,7 +22,7 @@ std::vector<std::string> rowsOf(const std::string& snapshot) {
   return rows;
 }
 
-const std::string* snapshotWith(const KeyedSession& k, const std::string& text) {
+const std::string* snapshotWith(const RoutineSession& k, const std::string& text) {
   for (const auto& s : k.screens())
     if (s.find(text) != std::string::npos) return &s;
   return nullptr;
@@ -76,13 +76,13 @@ const std::vector<std::string> kRegressionReport = {
     "Y = X ( .6 ) + ( 2.2 )",
 };
 
-void workedExample(KeyedSession& k) { k.setData({"X", "Y"}, {{1, 2, 3, 4, 5}, {2, 4, 5, 4, 5}}); }
+void workedExample(RoutineSession& k) { k.setData({"X", "Y"}, {{1, 2, 3, 4, 5}, {2, 4, 5, 4, 5}}); }
 
 TEST(CorrelationScenario, BothReportsOnScreenAndOnThePrinter) {
   // Loaded? Return (Y). Print? Y. Mult-R? Y. Print? Y. Return.
-  KeyedSession k(kToMenu + "2\r\ry\ry\ry\r\r");
+  RoutineSession k;
   workedExample(k);
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "2\r\ry\ry\ry\r\r")));
 
   const std::string* question = snapshotWith(k, "Have you loaded your data file? Y/N?:Y");
   ASSERT_NE(question, nullptr);
@@ -157,9 +157,9 @@ TEST(CorrelationScenario, TheAnswersOfEachQuestionLeadWhereTheyShould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KeyedSession k(kToMenu + "2\r" + c.keys);
+    RoutineSession k;
     workedExample(k);
-    k.runProgram();
+    ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "2\r" + c.keys)));
     EXPECT_EQ(k.shown("MULTIPLE CORRELATION"), c.report);
     EXPECT_EQ(k.shown("Do you want to compute Mult-R?"), c.multRAsked);
     EXPECT_EQ(k.shown("MULTIPLE REGRESSION"), c.regression);
@@ -171,9 +171,9 @@ TEST(CorrelationScenario, TheAnswersOfEachQuestionLeadWhereTheyShould) {
 }
 
 TEST(CorrelationScenario, OneVariableHasAnEmptyMatrixAndNoRegression) {
-  KeyedSession k(kToMenu + "2\r\r\ry\r\r");
+  RoutineSession k;
   k.setData({"SCORE"}, {{2, 4, 4, 4, 5, 5, 7, 9}});
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "2\r\r\ry\r\r")));
   const std::string* s = snapshotWith(k, "Do you want to compute Mult-R? Y/N? :N");
   ASSERT_NE(s, nullptr);
   EXPECT_NE(s->find(" 1  SCORE              5.000       2.000\n\nCORRELATION MATRIX\n\n"
@@ -214,10 +214,10 @@ TEST(CorrelationScenario, ArithmeticFailuresReachTheUntrappedErrorReport) {
     SCOPED_TRACE(c.what);
     // After the report: Return at "Press return to rerun program.", any key
     // for the title screen, and the main menu again.
-    KeyedSession k(kToMenu + c.keys + "\r\r");
+    RoutineSession k;
     k.setData(c.names, c.columns);
     DataSet before = k.data();
-    k.runProgram();
+    ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + c.keys + "\r\r")));
     EXPECT_TRUE(k.shown("An untrapped error has occured in line"));
     bool reported = false;
     for (const auto& r : c.reports) reported = reported || k.shown(r);
@@ -244,9 +244,9 @@ TEST(CorrelationScenario, ALongRegressionEquationBreaksBetweenItems) {
     for (int s = 1; s <= 30; ++s) col.push_back(static_cast<float>((s * (v + 3)) % 17 + s % (v + 1)));
     cols.push_back(col);
   }
-  KeyedSession k(kToMenu + "2\r\r\ry\r\r\r");
+  RoutineSession k;
   k.setData(names, cols);
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "2\r\r\ry\r\r\r")));
   const std::string* s = snapshotWith(k, "To return to main menu, PRESS RETURN");
   ASSERT_NE(s, nullptr);
   size_t at = s->find("PREDICTOR_10 = PREDICTOR_1 (");

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "shell/startup/startup.h"
-#include "support/file_session.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
 
 TEST(RecoveryScenario, OutOfPaperAsksTheMonitorQuestionAgainWithTheDataSetIntact) {
-  FileSession f(false);  // start-up installs the handler itself
+  RoutineSession f({.handlerInstalled = false});  // start-up installs the handler itself
   DataSet& d = f.data();
   d.variableCount = 2;
   d.subjectCount = 3;
@@ -30,7 +30,7 @@ TEST(RecoveryScenario, OutOfPaperAsksTheMonitorQuestionAgainWithTheDataSetIntact
     s.data.delimiter = ",";
     startProgram(s);
   });
-  EXPECT_EQ(outcome, FileSession::Outcome::programEnd);
+  EXPECT_EQ(outcome, RoutineSession::Outcome::programEnd);
   const auto& screens = f.machine().snapshots();
   size_t message = screens.size();
   for (size_t i = 0; i < screens.size(); ++i)

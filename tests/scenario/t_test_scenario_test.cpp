@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "scenario/keyed_session.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
@@ -18,23 +18,25 @@ std::vector<std::string> rowsOf(const std::string& screen) {
   return rows;
 }
 
-const std::string* snapshotWith(const KeyedSession& k, const std::string& text) {
+const std::string* snapshotWith(const RoutineSession& k, const std::string& text) {
   for (const auto& s : k.screens())
     if (s.find(text) != std::string::npos) return &s;
   return nullptr;
 }
 
-bool atMainMenu(const KeyedSession& k) { return k.screen().find("Type the number of your choice") != std::string::npos; }
-bool atTTestMenu(const KeyedSession& k) { return k.screen().find("T-TEST ROUTINE") != std::string::npos; }
+bool atMainMenu(const RoutineSession& k) {
+  return k.screen().find("Type the number of your choice") != std::string::npos;
+}
+bool atTTestMenu(const RoutineSession& k) { return k.screen().find("T-TEST ROUTINE") != std::string::npos; }
 
-void twoGroups(KeyedSession& k) {
+void twoGroups(RoutineSession& k) {
   k.setData({"SCORE"}, {{2, 4, 6, 5, 7, 9}});
   k.setGroups({3, 3});
 }
 
 TEST(TTestMenu, ShowsItsChoicesAndOnlyReturnAloneLeaves) {
-  KeyedSession k(kToMenu + "4\r");
-  k.runProgram();
+  RoutineSession k;
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r")));
   std::vector<std::string> rows = rowsOf(k.screen());
   ASSERT_GE(rows.size(), 13u);
   EXPECT_EQ(rows[0], std::string(80, '-'));
@@ -54,17 +56,17 @@ TEST(TTestMenu, ShowsItsChoicesAndOnlyReturnAloneLeaves) {
   for (const Case& c : {Case{"\r", true}, Case{"Q\r", false}, Case{"q\r", false}, Case{"7\r", false},
                         Case{"Q\r\r", true}}) {
     SCOPED_TRACE(c.keys);
-    KeyedSession m(kToMenu + "4\r" + c.keys);
-    m.runProgram();
+    RoutineSession m;
+    ASSERT_TRUE(endedNormally(m.runProgram(kToMenu + "4\r" + c.keys)));
     EXPECT_EQ(atMainMenu(m), c.leaves);
     EXPECT_EQ(atTTestMenu(m), !c.leaves);
   }
 }
 
 TEST(IndependentTTestScenario, WorkedExampleGivesTheNoVerdict) {
-  KeyedSession k(kToMenu + "4\r1\r\rSCORE\r1\r2\r");
+  RoutineSession k;
   twoGroups(k);
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r1\r\rSCORE\r1\r2\r")));
   const std::string* intro = snapshotWith(k, "Have you loaded your data file? Y/N? :Y");
   ASSERT_NE(intro, nullptr);
   EXPECT_NE(intro->find("\n                            INDEPENDENT T - TEST\n\n\n"
@@ -111,9 +113,9 @@ TEST(IndependentTTestScenario, GroupNumbersAreCheckedAndTheFirstTypedLeadsTheTab
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.groups);
-    KeyedSession k(kToMenu + "4\r1\r\rSCORE\r" + c.groups + "2\r1\r");
+    RoutineSession k;
     twoGroups(k);
-    k.runProgram();
+    ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r1\r\rSCORE\r" + c.groups + "2\r1\r")));
     EXPECT_EQ(k.shown("INPUT ERROR\n\nFirst Group number?"), c.inputError);
     std::vector<std::string> rows = rowsOf(k.screen());
     ASSERT_GE(rows.size(), 11u);
@@ -125,20 +127,20 @@ TEST(IndependentTTestScenario, GroupNumbersAreCheckedAndTheFirstTypedLeadsTheTab
 TEST(IndependentTTestScenario, QLeavesAtEachQuestion) {
   for (std::string keys : {"N\r", "q\r", "\rQ\r", "\rSCORE\rQ\r1\r"}) {
     SCOPED_TRACE(keys);
-    KeyedSession k(kToMenu + "4\r1\r" + keys);
+    RoutineSession k;
     twoGroups(k);
-    k.runProgram();
+    ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r1\r" + keys)));
     EXPECT_TRUE(atTTestMenu(k));
     EXPECT_FALSE(k.shown("T-test analysis"));
   }
 }
 
 TEST(IndependentTTestScenario, AGroupOfOneSubjectReachesTheUntrappedErrorReport) {
-  KeyedSession k(kToMenu + "4\r1\r\rSCORE\r1\r2\r\r\r");
+  RoutineSession k;
   k.setData({"SCORE"}, {{2, 4, 6, 5, 7, 9}});
   k.setGroups({1, 5});
   DataSet before = k.data();
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r1\r\rSCORE\r1\r2\r\r\r")));
   EXPECT_TRUE(k.shown("An untrapped error has occured in line"));
   EXPECT_TRUE(k.shown(". The error number was 11"));
   EXPECT_TRUE(atMainMenu(k));
@@ -147,7 +149,7 @@ TEST(IndependentTTestScenario, AGroupOfOneSubjectReachesTheUntrappedErrorReport)
 }
 
 // Differences 1..5 in a variable named DIF among two others.
-void withDifferences(KeyedSession& k) {
+void withDifferences(RoutineSession& k) {
   k.setData({"PRE", "POST", "DIF"}, {{10, 12, 15, 11, 14}, {11, 14, 18, 15, 19}, {1, 2, 3, 4, 5}});
 }
 
@@ -166,10 +168,10 @@ TEST(DependentTTestScenario, FoundDifferencesGiveTheMendedPairedT) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.comparison);
     // Loaded? Return. Print? Return. The comparison value. Return at the verdict.
-    KeyedSession k(kToMenu + "4\r2\r\r\r" + c.comparison);
+    RoutineSession k;
     withDifferences(k);
     k.session().correlation.correlations[1][2] = 0.125f;
-    k.runProgram();
+    ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r2\r\r\r" + c.comparison)));
     std::string screen = k.screen();
     bool tShown = false;
     for (const auto& t : c.tLines) tShown = tShown || screen.find(t + "\n") != std::string::npos;
@@ -193,9 +195,9 @@ TEST(DependentTTestScenario, FoundDifferencesGiveTheMendedPairedT) {
 }
 
 TEST(DependentTTestScenario, IntroductionBreaksAtTheEightiethColumn) {
-  KeyedSession k(kToMenu + "4\r2\r");
+  RoutineSession k;
   withDifferences(k);
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r2\r")));
   EXPECT_TRUE(k.screen().starts_with("                              DEPENDENT T-TEST\n\n\n"
                             "This routine compares two obervations on the same variable to see if the\n"
                             "difference is greater than zero.\n\n"
@@ -209,9 +211,9 @@ TEST(DependentTTestScenario, IntroductionBreaksAtTheEightiethColumn) {
 
 TEST(DependentTTestScenario, GeneratedPosPreStaysInTheDataSet) {
   // X is PRE, Y is POST; then the test, then choice 2 on the larger data set.
-  KeyedSession k(kToMenu + "4\r2\r\rPRE\rPOST\r\r\r\r\r" + "2\r\r\r\r\r");
+  RoutineSession k;
   k.setData({"PRE", "POST"}, {{10, 12, 15, 11, 14}, {11, 14, 18, 15, 19}});
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r2\r\rPRE\rPOST\r\r\r\r\r" + "2\r\r\r\r\r")));
   const DataSet& d = k.data();
   ASSERT_EQ(d.variableCount, 3);
   EXPECT_EQ(d.variableNames[3], "POS-PRE");
@@ -223,9 +225,9 @@ TEST(DependentTTestScenario, GeneratedPosPreStaysInTheDataSet) {
 }
 
 TEST(DependentTTestScenario, ShortNamesAreTakenWhole) {
-  KeyedSession k(kToMenu + "4\r2\r\rA\rBB\r");
+  RoutineSession k;
   k.setData({"A", "BB"}, {{1, 2, 4}, {2, 4, 9}});
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r2\r\rA\rBB\r")));
   EXPECT_EQ(k.data().variableNames[3], "BB-A");
 }
 
@@ -244,7 +246,7 @@ TEST(DependentTTestScenario, LeavingOrNoRoomChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KeyedSession k(kToMenu + "4\r2\r" + c.keys);
+    RoutineSession k;
     std::vector<std::string> names;
     std::vector<std::vector<float>> cols;
     names.push_back("PRE");
@@ -253,7 +255,7 @@ TEST(DependentTTestScenario, LeavingOrNoRoomChangesNothing) {
     for (int v = 1; v <= c.variables; ++v) cols.push_back({1.0f * v, 2.0f * v, 4.0f});
     k.setData(names, cols);
     DataSet before = k.data();
-    k.runProgram();
+    ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r2\r" + c.keys)));
     EXPECT_EQ(k.shown("no room for a differences"), c.noRoomMessage);
     if (c.noRoomMessage) {
       EXPECT_FALSE(k.shown("Which variable for X"));
@@ -267,10 +269,10 @@ TEST(DependentTTestScenario, LeavingOrNoRoomChangesNothing) {
 }
 
 TEST(DependentTTestScenario, EqualDifferencesReachTheUntrappedErrorReport) {
-  KeyedSession k(kToMenu + "4\r2\r\r" + "\r\r");
+  RoutineSession k;
   k.setData({"PRE", "POST", "DIF"}, {{10, 12, 15}, {12, 14, 17}, {2, 2, 2}});
   DataSet before = k.data();
-  k.runProgram();
+  ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + "4\r2\r\r" + "\r\r")));
   EXPECT_TRUE(k.shown("An untrapped error has occured in line"));
   EXPECT_TRUE(k.shown(". The error number was 11") || k.shown(". The error number was 5"));
   EXPECT_TRUE(atMainMenu(k));

@@ -7,12 +7,12 @@
 #include "shell/checked_arithmetic.h"
 #include "shell/failing_places.h"
 #include "shell/report_channel.h"
-#include "support/file_session.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
 
-using Outcome = FileSession::Outcome;
+using Outcome = RoutineSession::Outcome;
 
 // What the start-up loop does with an error that escapes a program.
 std::function<void(Session&)> escaping(std::function<void(Session&)> program) {
@@ -26,7 +26,7 @@ std::function<void(Session&)> escaping(std::function<void(Session&)> program) {
 }
 
 TEST(ErrorRecovery, TheUntrappedErrorReportOnAFreshRow) {
-  FileSession f;
+  RoutineSession f;
   f.session().console.write("some text");
   f.session().console.lineEnd();
   auto raiseIt = [](Session&) { raise(ErrorCode::badFileName, 120); };
@@ -41,7 +41,7 @@ TEST(ErrorRecovery, TheUntrappedErrorReportOnAFreshRow) {
 }
 
 TEST(ErrorRecovery, DivisionByZeroIsReportedAndTheDataSetSurvives) {
-  FileSession f;
+  RoutineSession f;
   DataSet& d = f.data();
   d.variableCount = 2;
   d.subjectCount = 5;
@@ -81,7 +81,7 @@ TEST(ErrorRecovery, PrinterFaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
-    FileSession f;
+    RoutineSession f;
     f.printer().failAt(PrinterOperation::send, 3, c.code);
     auto report = [](Session& s) {
       ReportChannel channel(s.console, s.machine.printer());
@@ -114,7 +114,7 @@ TEST(ErrorRecovery, DiskTroubleOutsideTheSaveRetriesTheFailedOperation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
-    FileSession f;
+    RoutineSession f;
     // A disk that stays in trouble for two attempts: each one asks again.
     f.disk().failAt(DiskOperation::openForWriting, 1, c.code, 2);
     auto handOff = [](Session& s) {
@@ -145,7 +145,7 @@ TEST(ErrorRecovery, SaveAndLoadRulesDoNotReachOutsideTheirRoutines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
-    FileSession f;
+    RoutineSession f;
     auto raiseIt = [&](Session&) { raise(c.code, c.place); };
     EXPECT_EQ(f.call("\r", escaping(raiseIt)), Outcome::rerunProgram);
     EXPECT_TRUE(f.shown("An untrapped error has occured in line " + std::to_string(c.place) +
@@ -154,7 +154,7 @@ TEST(ErrorRecovery, SaveAndLoadRulesDoNotReachOutsideTheirRoutines) {
 }
 
 TEST(ErrorRecovery, TheFatalReportBeforeTheHandlerIsInstalled) {
-  FileSession f(false);
+  RoutineSession f({.handlerInstalled = false});
   f.session().console.write("Do you have a color monitor? Y/N? :");
   auto raiseIt = [](Session&) { raise(ErrorCode::overflow, 110); };
   EXPECT_EQ(f.call("", escaping(raiseIt)), Outcome::fatal);
@@ -164,7 +164,7 @@ TEST(ErrorRecovery, TheFatalReportBeforeTheHandlerIsInstalled) {
 }
 
 TEST(ErrorRecovery, AnErrorInsideTheHandlerEndsInTheFatalReport) {
-  FileSession f;  // an empty directory: the listing of rule 7 finds no file
+  RoutineSession f;  // an empty directory: the listing of rule 7 finds no file
   auto raiseIt = [](Session&) { raise(ErrorCode::inputPastEnd, places::loadDataFile + 40); };
   EXPECT_EQ(f.call("", escaping(raiseIt)), Outcome::fatal);
   EXPECT_NE(f.screen().find("examine data file. The files on your disk are:\n\nFile not found in line 207\n\n\n"),

@@ -1,10 +1,5 @@
 #include "support/scenario.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "shell/program_end.h"
@@ -13,21 +8,8 @@
 namespace kov::testing {
 
 Scenario::Scenario() {
-  char tmpl[] = "/tmp/kov-test-XXXXXX";
-  dir_ = ::mkdtemp(tmpl);
-  previousDir_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(dir_);
   disk_ = std::make_unique<PosixDisk>();
   printer_ = std::make_unique<PrinterTarget>("KOV.PRN");
-}
-
-Scenario::~Scenario() {
-  session_.reset();
-  machine_.reset();
-  printer_.reset();
-  std::filesystem::current_path(previousDir_);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 Scenario::Ending Scenario::run(const std::string& keys) {
@@ -59,19 +41,6 @@ Scenario::Ending Scenario::runFromMenu(const std::string& keys, bool colour) {
   // The monitor question, then (colour only) any key for the title screen.
   return run(std::string(colour ? "\r\r" : "n\r") + keys);
 }
-
-void Scenario::writeFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-}
-
-std::string Scenario::readFile(const std::string& name) const {
-  std::ifstream in(dir_ + "/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Scenario::fileExists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
 
 const std::vector<std::string>& Scenario::screens() const { return machine_->snapshots(); }
 

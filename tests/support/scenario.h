@@ -10,6 +10,7 @@
 #include "platform/posix_disk.h"
 #include "platform/printer_target.h"
 #include "platform/scripted/scripted_machine.h"
+#include "support/temp_directory.h"
 
 namespace kov::testing {
 
@@ -18,7 +19,6 @@ class Scenario {
   enum class Ending { programEnd, fatal, keysRanOut };
 
   Scenario();  // makes and enters a temporary directory
-  ~Scenario();
 
   // Keys as an xterm sends them ("\r" for Return). Runs the program from
   // its start until it ends or the keys run out.
@@ -27,9 +27,9 @@ class Scenario {
   // answered with `monitor` (default Return = colour) and the title screen.
   Ending runFromMenu(const std::string& keys, bool colour = true);
 
-  void writeFile(const std::string& name, const std::string& bytes) const;
-  std::string readFile(const std::string& name) const;
-  bool fileExists(const std::string& name) const;
+  void writeFile(const std::string& name, const std::string& bytes) const { dir_.writeFile(name, bytes); }
+  std::string readFile(const std::string& name) const { return dir_.readFile(name); }
+  bool fileExists(const std::string& name) const { return dir_.fileExists(name); }
   std::string printed() const { return readFile("KOV.PRN"); }
 
   // The snapshots taken while the program waited for keys (text rows only
@@ -42,7 +42,7 @@ class Scenario {
   Session& session() { return *session_; }
   ScriptedMachine& machine() { return *machine_; }
   Disk& disk() { return *disk_; }
-  const std::string& directory() const { return dir_; }
+  const std::string& directory() const { return dir_.path(); }
 
   // Set before run(): replaces the disk (for failure injection) or adds the
   // colour rows to snapshots.
@@ -52,8 +52,8 @@ class Scenario {
   int exitStatus() const { return status_; }
 
  private:
-  std::string dir_;
-  std::string previousDir_;
+  // Declared first so it goes last: the files are closed before it is removed.
+  TempDirectory dir_;
   std::unique_ptr<Disk> disk_;
   std::unique_ptr<PrinterPort> printer_;
   std::unique_ptr<ScriptedMachine> machine_;

@@ -1,0 +1,91 @@
+#include "support/routine_session.h"
+
+#include "shell/program_end.h"
+#include "shell/startup/startup.h"
+
+namespace kov::testing {
+
+RoutineSession::RoutineSession(Options options) {
+  auto keys = std::make_unique<std::stringstream>();
+  keys_ = keys.get();
+  ScriptedMachine::Options machineOptions;
+  machineOptions.keepSnapshots = true;
+  machine_ = std::make_unique<ScriptedMachine>(std::move(keys), machineOptions, printer_, disk_);
+  session_ = std::make_unique<Session>(*machine_);
+  session_->monochrome = options.monochrome;
+  session_->colours.c = options.monochrome ? kMonochromeMonitor : kColourMonitor;
+  session_->console.setColours(15, 0);
+  if (options.handlerInstalled) session_->recovery.install();
+}
+
+RoutineSession::Outcome RoutineSession::call(const std::string& keys,
+                                             const std::function<void(Session&)>& routine) {
+  queueKeys(keys);
+  Outcome outcome = Outcome::returned;
+  try {
+    routine(*session_);
+  } catch (const RestartProgram& restart) {
+    outcome = restart.from == RestartProgram::From::startProgram ? Outcome::startProgram : Outcome::rerunProgram;
+  } catch (const FatalEnd&) {
+    outcome = Outcome::fatal;
+  } catch (const ProgramEnd&) {
+    outcome = Outcome::programEnd;
+  } catch (const KeysExhausted&) {
+    return Outcome::keysRanOut;
+  }
+  session_->console.show();
+  machine_->snapshot();
+  return outcome;
+}
+
+void RoutineSession::queueKeys(const std::string& keys) {
+  keys_->clear();  // a stream read to its end takes more keys again
+  *keys_ << keys;
+}
+
+RoutineSession::Outcome RoutineSession::runProgram(const std::string& keys) { return call(keys, startProgram); }
+
+void RoutineSession::setData(const std::vector<std::string>& names, const std::vector<std::vector<float>>& columns) {
+  DataSet& d = session_->data;
+  d.variableCount = static_cast<float>(names.size());
+  d.subjectCount = columns.empty() ? 0.0f : static_cast<float>(columns[0].size());
+  d.groupCount = 1;
+  d.groupSizes[1] = d.subjectCount;
+  for (size_t v = 0; v < names.size(); ++v) {
+    d.variableNames[v + 1] = names[v];
+    for (size_t s = 0; s < columns[v].size(); ++s) d.values[v + 1][s + 1] = columns[v][s];
+  }
+}
+
+void RoutineSession::setGroups(const std::vector<int>& sizes) {
+  DataSet& d = session_->data;
+  d.groupCount = static_cast<float>(sizes.size());
+  for (size_t g = 0; g < sizes.size(); ++g) d.groupSizes[g + 1] = static_cast<float>(sizes[g]);
+}
+
+void RoutineSession::setVariable(int v, const std::string& name, const std::vector<float>& values) {
+  DataSet& d = session_->data;
+  d.variableNames[v] = name;
+  if (d.variableCount < static_cast<float>(v)) d.variableCount = static_cast<float>(v);
+  d.subjectCount = static_cast<float>(values.size());
+  for (size_t s = 0; s < values.size(); ++s) d.values[v][s + 1] = values[s];
+  if (d.groupCount == 0) {
+    d.groupCount = 1;
+    d.groupSizes[1] = static_cast<float>(values.size());
+  }
+}
+
+std::string RoutineSession::transcript() const {
+  std::string all;
+  for (const auto& s : machine_->snapshots()) all += s;
+  return all + session_->console.toString();
+}
+
+int RoutineSession::timesShown(const std::string& text) const {
+  int n = 0;
+  for (const auto& s : machine_->snapshots())
+    if (s.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace kov::testing

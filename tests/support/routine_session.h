@@ -1,0 +1,140 @@
+#pragma once
+// One session on the scripted machine in a fresh temporary directory, for
+// calling a routine (or the whole start-up) directly with keys and looking
+// at the screens, the files, the printer output and the data set afterwards.
+// The disk and the printer are failing decorators over the real disk and the
+// KOV.PRN file target, unarmed until a test arms them; the bytes that reach
+// the printer are also kept in memory. The session persists across calls, so
+// a test can load, then save; each call adds its keys to the key stream.
+#include <array>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataset/session.h"
+#include "platform/failing_disk.h"
+#include "platform/posix_disk.h"
+#include "platform/printer_target.h"
+#include "platform/scripted/scripted_machine.h"
+#include "support/temp_directory.h"
+
+namespace kov::testing {
+
+// The colour sets that start-up fills, C1..C8.
+inline constexpr std::array<int, 9> kColourMonitor = {0, 11, 14, 1, 8, 15, 0, 3, 12};
+inline constexpr std::array<int, 9> kMonochromeMonitor = {0, 15, 15, 0, 0, 15, 0, 15, 15};
+
+// Passes every job on and keeps the bytes that got through, and the jobs ended.
+class RecordingPrinter : public PrinterPort {
+ public:
+  explicit RecordingPrinter(PrinterPort& inner) : inner_(inner) {}
+  void send(std::string_view bytes, int place) override {
+    inner_.send(bytes, place);
+    bytes_ += bytes;
+  }
+  void endJob(int place) override {
+    inner_.endJob(place);
+    ++jobs_;
+  }
+  const std::string& bytes() const { return bytes_; }
+  int jobs() const { return jobs_; }
+
+ private:
+  PrinterPort& inner_;
+  std::string bytes_;
+  int jobs_ = 0;
+};
+
+class RoutineSession {
+ public:
+  // How a call came to an end.
+  enum class Outcome { returned, programEnd, startProgram, rerunProgram, fatal, keysRanOut };
+
+  struct Options {
+    // The error handler as after start-up (false: as before it).
+    bool handlerInstalled = true;
+    // The monochrome monitor's colour set and flag instead of the colour one.
+    bool monochrome = false;
+  };
+
+  RoutineSession() : RoutineSession(Options{}) {}
+  explicit RoutineSession(Options options);
+  RoutineSession(const RoutineSession&) = delete;
+  RoutineSession& operator=(const RoutineSession&) = delete;
+
+  // Adds `keys` (as an xterm sends them, "\r" for Return) to the key stream
+  // and runs the routine until it returns or leaves by the program's end, a
+  // restart, the fatal report or the end of the keys. Unless the keys ran
+  // out, the screen it leaves is taken as a last snapshot.
+  Outcome call(const std::string& keys, const std::function<void(Session&)>& routine);
+  // Only adds `keys` to the key stream, for a test that calls a routine
+  // itself and lets whatever it throws reach the test.
+  void queueKeys(const std::string& keys);
+  // The whole program from its start with the data set as it stands.
+  Outcome runProgram(const std::string& keys);
+
+  // Variables given column by column; one group holding every subject.
+  void setData(const std::vector<std::string>& names, const std::vector<std::vector<float>>& columns);
+  void setGroups(const std::vector<int>& sizes);
+  // Variable v with its name and one value per subject (group 1 holds all
+  // of them unless the test sets the groups).
+  void setVariable(int v, const std::string& name, const std::vector<float>& values);
+  // The colour table filled as start-up fills it for a colour monitor.
+  void useColourTable() { session_->colours.c = kColourMonitor; }
+
+  // Text snapshots taken whenever the program waited for a key (and after
+  // each call), the last of them, and all of them with the screen as it
+  // stands now in one string.
+  const std::vector<std::string>& screens() const { return machine_->snapshots(); }
+  std::string lastScreen() const { return screens().empty() ? std::string() : screens().back(); }
+  std::string transcript() const;
+  bool shown(const std::string& text) const { return transcript().find(text) != std::string::npos; }
+  // How many snapshots hold the text.
+  int timesShown(const std::string& text) const;
+  // The console as text now, and row r (1..25) of it with trailing blanks kept.
+  std::string screen() const { return session_->console.toString(); }
+  std::string row(int r) const { return session_->console.rowText(r); }
+
+  // The bytes that reached the printer, and how many jobs were ended.
+  const std::string& printed() const { return recorder_.bytes(); }
+  int printerJobs() const { return recorder_.jobs(); }
+
+  void writeFile(const std::string& name, const std::string& bytes) const { dir_.writeFile(name, bytes); }
+  std::string readFile(const std::string& name) const { return dir_.readFile(name); }
+  bool fileExists(const std::string& name) const { return dir_.fileExists(name); }
+  std::vector<std::string> files() const { return dir_.files(); }
+  const std::string& directory() const { return dir_.path(); }
+
+  Session& session() { return *session_; }
+  const Session& session() const { return *session_; }
+  DataSet& data() { return session_->data; }
+  const DataSet& data() const { return session_->data; }
+  FailingDisk& disk() { return disk_; }
+  FailingPrinter& printer() { return printer_; }
+  ScriptedMachine& machine() { return *machine_; }
+
+ private:
+  // Declared first so it goes last: the files are closed before it is removed.
+  TempDirectory dir_;
+  PosixDisk posixDisk_;
+  FailingDisk disk_{posixDisk_};
+  PrinterTarget printerTarget_{"KOV.PRN"};
+  RecordingPrinter recorder_{printerTarget_};
+  FailingPrinter printer_{recorder_};
+  std::stringstream* keys_ = nullptr;
+  std::unique_ptr<ScriptedMachine> machine_;
+  std::unique_ptr<Session> session_;
+};
+
+// True when the call stopped the way a run driven by keys may stop: back
+// from the routine, at the program's end, or waiting for more keys (not by
+// a restart or the fatal report).
+inline bool endedNormally(RoutineSession::Outcome outcome) {
+  using Outcome = RoutineSession::Outcome;
+  return outcome == Outcome::returned || outcome == Outcome::programEnd || outcome == Outcome::keysRanOut;
+}
+
+}  // namespace kov::testing
