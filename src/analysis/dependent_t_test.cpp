@@ -72,7 +72,8 @@ float pairedT(float mean, float sdDivisorN, float n, float comparison) {
   float t = checkedDivide(checkedMultiply(checkedSubtract(mean, comparison, at::meanDifference),
                                           checkedSqrt(n, at::rootN), at::numerator),
                           sd, at::t);
-  return toThreeDecimals(t);
+  // As for every shown t: an overflow of the scaling by 1000 is error 6.
+  return checked(toThreeDecimals(t), at::t);
 }
 
 void dependentTTest(Session& s) {

@@ -94,7 +94,9 @@ float pooledT(const GroupStatistics& a, const GroupStatistics& b, float df) {
       at::sizeFactor);
   float t = checkedDivide(checkedSubtract(a.mean, b.mean, at::meanDifference),
                           checkedMultiply(pooled, sizes, at::standardError), at::t);
-  return toThreeDecimals(std::fabs(t));
+  // Scaling by 1000 overflows for a t beyond a thousandth of the range: that
+  // is error 6 here, not an infinity shown as a number.
+  return checked(toThreeDecimals(std::fabs(t)), at::t);
 }
 
 float degreesOfFreedom(const DataSet& d, int first, int second) {

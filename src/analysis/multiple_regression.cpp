@@ -38,6 +38,10 @@ constexpr int reportLine = places::multipleRegression + 40;
 constexpr int printerCopy = places::multipleRegression + 41;
 }  // namespace at
 
+// A value as the report shows it. Scaling by 1000 overflows for a value
+// beyond a thousandth of the single-precision range: error 6, never an
+// infinity written as the largest number.
+float shown(float value) { return checked(toThreeDecimals(value), at::reportLine); }
 
 void writeRegressionReport(OutputDevice& out, const DataSet& d, const RegressionResults& r) {
   const int nv = r.predictors + 1;
@@ -47,19 +51,19 @@ void writeRegressionReport(OutputDevice& out, const DataSet& d, const Regression
   line().text("MULTIPLE REGRESSION  ").end();
   line().text("(The last variable is the dependent/predicted variable)").end();
   line().end();
-  line().text("Determinant= ").number(toThreeDecimals(r.determinant)).end();
+  line().text("Determinant= ").number(shown(r.determinant)).end();
   line().end();
   line()
       .text("Mult R = ")
-      .number(toThreeDecimals(r.multipleR))
+      .number(shown(r.multipleR))
       .text("   Mult R^2 = ")
-      .number(toThreeDecimals(r.rSquared))
+      .number(shown(r.rSquared))
       .end();
   line().end();
   line().text("Is R larger then zero?").end();
   line()
       .text("F = ")
-      .number(toThreeDecimals(r.fRatio))
+      .number(shown(r.fRatio))
       .text("   DF1 = ")
       .number(r.df1)
       .text("   DF2 = ")
@@ -83,8 +87,8 @@ void writeRegressionReport(OutputDevice& out, const DataSet& d, const Regression
   Print equation = line();
   equation.text(d.variableNames[nv]).text(" = ");
   for (int j = 1; j <= r.predictors; ++j)
-    equation.text(d.variableNames[j]).text(" (").number(toThreeDecimals(r.weights[j])).text(") + ");
-  equation.text("(").number(toThreeDecimals(r.constant)).text(")").end();
+    equation.text(d.variableNames[j]).text(" (").number(shown(r.weights[j])).text(") + ");
+  equation.text("(").number(shown(r.constant)).text(")").end();
 }
 
 void closingPrompt(Session& s) {

@@ -77,6 +77,8 @@ TEST(IndependentT, FailuresRaiseTheArithmeticErrors) {
       {"an empty group", {{}, {5, 7, 9}}, {11}},
       {"no spread in either group", {{4, 4}, {6, 6, 6}}, {11}},
       {"no spread, fractions", {{0.1f, 0.1f, 0.1f}, {0.7f, 0.7f, 0.7f}}, {11, 5}},
+      // t is finite, but not a thousand times t.
+      {"t too large for three decimals", {{1e15f, 1e15f, 1e15f}, {1e-20f, 1.1e-20f, 1.2e-20f}}, {6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,14 +105,24 @@ TEST(DependentT, SampleStandardDeviationGivesThePairedT) {
   EXPECT_LT(pairedT(3, sd, 5, 4), 0);
 }
 
-TEST(DependentT, OneSubjectOrNoSpreadRaisesDivisionByZero) {
-  for (auto [sd, n] : {std::pair{1.0f, 1.0f}, std::pair{0.0f, 5.0f}}) {
-    SCOPED_TRACE(n);
+TEST(DependentT, FailuresRaiseTheArithmeticErrors) {
+  struct Case {
+    const char* what;
+    float mean, sd, n;
+    int code;
+  };
+  const Case cases[] = {
+      {"one subject", 3, 1, 1, 11},
+      {"no spread", 3, 0, 5, 11},
+      {"t too large for three decimals", 1e36f, 1, 5, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     try {
-      pairedT(3, sd, n, 0);
+      pairedT(c.mean, c.sd, c.n, 0);
       ADD_FAILURE() << "no error";
     } catch (const KovError& e) {
-      EXPECT_EQ(e.number(), 11);
+      EXPECT_EQ(e.number(), c.code);
     }
   }
 }

@@ -209,6 +209,12 @@ TEST(CorrelationScenario, ArithmeticFailuresReachTheUntrappedErrorReport) {
        {{1, 3, 1, 3}, {2, 6, 2, 6}},
        "2\r\r\ry\r",
        {" 2122 . The error number was 11"}},
+      // The coefficient itself is finite; a thousand times it is not.
+      {"a coefficient too large for three decimals",
+       {"X", "Y"},
+       {{5e-19f, 10e-19f, 15e-19f, 20e-19f, 25e-19f}, {16e17f, 32e17f, 40e17f, 32e17f, 40e17f}},
+       "2\r\r\ry\r",
+       {" 2140 . The error number was 6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,8 +229,10 @@ TEST(CorrelationScenario, ArithmeticFailuresReachTheUntrappedErrorReport) {
     for (const auto& r : c.reports) reported = reported || k.shown(r);
     EXPECT_TRUE(reported);
     EXPECT_TRUE(k.shown("Press return to rerun program. ?"));
-    EXPECT_FALSE(k.shown("inf"));
-    EXPECT_FALSE(k.shown("nan"));
+    // After a sign position, so that "Determinant" is no match.
+    EXPECT_FALSE(k.shown(" inf"));
+    EXPECT_FALSE(k.shown(" nan"));
+    EXPECT_FALSE(k.shown("3.402823E+38"));
     EXPECT_NE(k.screen().find("Type the number of your choice"), std::string::npos) << "the program goes on";
     EXPECT_EQ(k.data().variableCount, before.variableCount);
     EXPECT_EQ(k.data().subjectCount, before.subjectCount);
