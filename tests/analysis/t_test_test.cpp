@@ -7,6 +7,8 @@
 #include "analysis/independent_t_test.h"
 #include "analysis/t_critical_values.h"
 #include "platform/errors.h"
+#include "shell/three_decimals.h"
+#include "support/routine_session.h"
 
 namespace kov::testing {
 namespace {
@@ -41,6 +43,37 @@ TEST(TCriticalValues, IndexTakesTheLargestTabulatedDfNotAbove) {
   // Never outside the table.
   EXPECT_EQ(tCriticalIndex(0), 1);
   EXPECT_EQ(tCriticalIndex(-3), 1);
+}
+
+TEST(ReportTDecision, JudgesTheAbsoluteTAndShowsTheRealDf) {
+  struct Case {
+    float t, df;
+    const char* quantity;
+    float comparison;
+    const char* sentences;
+  };
+  const Case cases[] = {
+      // Equal to the critical value is not beyond it.
+      {2.13f, 4, "mean", 0,
+       "t =  2.13    df =  4\nThe critical value at the .05 level with 4 degrees of freedom is 2.13 .\n"
+       "No, the mean is not different from 0 ."},
+      {-2.131f, 4, "mean", 5,
+       "t = -2.131    df =  4\nThe critical value at the .05 level with 4 degrees of freedom is 2.13 .\n"
+       "Yes, the mean is different from 5 ."},
+      {1.661f, 150, "difference between the means", 0,
+       "t =  1.661    df =  150\nThe critical value at the .05 level with 150 degrees of freedom is 1.66 .\n"
+       "Yes, the difference between the means is different from 0 ."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentences);
+    RoutineSession k({.handlerInstalled = false});
+    k.useColourTable();
+    ASSERT_EQ(k.call("\r", [&](Session& s) { reportTDecision(s, toThreeDecimals(c.t), c.df, c.quantity, c.comparison); }),
+              RoutineSession::Outcome::returned);
+    EXPECT_NE(k.screen().find(std::string("\n") + c.sentences + "\n\nTo return to the menu, press Return"),
+              std::string::npos)
+        << k.screen();
+  }
 }
 
 TEST(IndependentT, WorkedExampleGivesT1837OnFourDf) {
