@@ -15,6 +15,8 @@ size_t skipIgnorable(std::string_view t, size_t i) {
   return i;
 }
 
+// The range is that of this program's single-precision numbers (IEEE,
+// about 3.4E+38), the one every later calculation is held in.
 ScannedNumber fromDouble(double v, size_t end) {
   ScannedNumber out;
   out.end = end;
