@@ -109,10 +109,13 @@ bool parseTextAnswer(std::string_view line, std::string& text) {
 
 bool parseNumberAnswer(std::string_view line, float& number, bool& overflow) {
   ScannedNumber n = scanNumber(line);
+  size_t start = 0;
+  while (start < line.size() && blank(line[start])) ++start;
   size_t i = n.end;
   while (i < line.size() && blank(line[i])) ++i;
-  // One type mark after the number is accepted and ignored.
-  if (n.end > 0 && i < line.size() && (line[i] == '%' || line[i] == '#' || line[i] == '!')) ++i;
+  // One type mark after the number is accepted and ignored; with no number
+  // before it (blanks alone do not count) it is an answer that does not fit.
+  if (n.end > start && i < line.size() && (line[i] == '%' || line[i] == '#' || line[i] == '!')) ++i;
   for (; i < line.size(); ++i)
     if (!blank(line[i])) return false;
   overflow = n.overflow;

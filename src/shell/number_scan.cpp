@@ -15,6 +15,8 @@ size_t skipIgnorable(std::string_view t, size_t i) {
   return i;
 }
 
+// The range is that of this program's single-precision numbers (IEEE,
+// about 3.4E+38), the one every later calculation is held in.
 ScannedNumber fromDouble(double v, size_t end) {
   ScannedNumber out;
   out.end = end;
@@ -29,9 +31,10 @@ ScannedNumber fromDouble(double v, size_t end) {
 }
 
 ScannedNumber scanRadix(std::string_view t, size_t i, int radix) {
-  // Whole numbers of 16 bits, as the PC's BASIC kept them: &HFFFF is -1.
-  unsigned long value = 0;
-  bool overflow = false;
+  // A whole number in that base, as large as its digits say (&HFFFF is
+  // 65535); like any other number it overflows only beyond the
+  // single-precision range.
+  double value = 0;
   for (;; ++i) {
     i = skipIgnorable(t, i);
     if (i >= t.size()) break;
@@ -42,15 +45,10 @@ ScannedNumber scanRadix(std::string_view t, size_t i, int radix) {
     else if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
     else break;
     if (digit >= radix) break;
+    // Once past the range it stays there: inf times the radix is inf.
     value = value * radix + digit;
-    if (value > 0xFFFF) overflow = true, value &= 0xFFFFF;
   }
-  ScannedNumber out;
-  out.end = i;
-  out.overflow = overflow;
-  long v = static_cast<long>(value & 0xFFFF);
-  out.value = static_cast<float>(v >= 0x8000 ? v - 0x10000 : v);
-  return out;
+  return fromDouble(value, i);
 }
 
 }  // namespace

@@ -102,21 +102,28 @@ TEST(MainMenu, KeysThatRunOutEndWithStatusThree) {
 }
 
 TEST(MainMenu, TheLastKeyBeforeReturnIsTheChoice) {
-  // 0, 9, a letter, Q, a function key and a cursor key redraw the menu;
-  // "9 8" gives 8 and exits, "8 3" gives 3 and does not.
+  // Return alone is choice 1; 0, 9, a letter, Q, a function key and a
+  // cursor key redraw the menu and call nothing; "9 8" gives 8 and exits,
+  // "8 3" gives 3 and does not.
   struct Case {
     std::string keys;
     bool ends;
+    bool dataMenu;
+    bool menuAgain;  // waits at the menu once more
   };
   const Case cases[] = {
-      {"0\r", false}, {"9\r", false}, {"x\r", false}, {"Q\r", false}, {"\x1b[15~\r", false},
-      {"\x1b[A\r", false}, {"98\r", true}, {"8\r", true}, {"83\r", false},
+      {"\r", false, true, false},         {"1\r", false, true, false},  {"0\r", false, false, true},
+      {"9\r", false, false, true},        {"x\r", false, false, true},  {"Q\r", false, false, true},
+      {"\x1b[15~\r", false, false, true}, {"\x1b[A\r", false, false, true}, {"98\r", true, false, false},
+      {"8\r", true, false, false},        {"83\r", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Scenario run;
     Scenario::Ending e = run.runFromMenu(c.keys);
     EXPECT_EQ(e == Scenario::Ending::programEnd, c.ends);
+    EXPECT_EQ(run.shown("Data Handling and File Loading"), c.dataMenu);
+    EXPECT_EQ(run.lastScreen().find("Type the number of your choice") != std::string::npos, c.menuAgain);
   }
 }
 

@@ -73,6 +73,9 @@ TEST(PromptedInput, NumbersAndRedo) {
       {"12abc\r5\r", 5, 1, false}, {" 12 \r", 12, 0, false},  {"1 2\r", 12, 0, false},
       {"\r", 0, 0, false},         {"abc\r3\r", 3, 1, false}, {"1,2\r7\r", 7, 1, false},
       {"4%\r", 4, 0, false},       {"1E39\r2\r", 2, 1, true}, {"-2.5E-3\r", -0.0025f, 0, false},
+      // A type mark needs a number before it, leading blanks or not.
+      {"%\r6\r", 6, 1, false},       {" %\r6\r", 6, 1, false}, {"&HFFFF\r", 65535, 0, false},
+      {"&H" + std::string(40, 'F') + "\r1\r", 1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

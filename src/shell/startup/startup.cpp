@@ -37,6 +37,8 @@ void exitProgram(Session& s) { endProgram(s.console); }
 
 void chooseColours(Session& s) {
   Console& con = s.console;
+  // Only the text screen can ask; on the first run the console already
+  // shows it, in bright white on black (no colour table exists yet).
   con.textMode();
   con.clearScreen();
   con.setColours(15, 0);
@@ -57,8 +59,10 @@ void mainMenu(Session& s) {
     con.clearScreen();
     con.setColours(c[2], c[3], c[4]);
 
-    // The block logo, each row a whole line of the band.
-    // Codes 219 (full block), 220 (lower half) and 223 (upper half), columns 2-18.
+    // The block logo, each row a whole line of the band. Its letter shapes
+    // are this program's own design; only the characters (codes 219 full
+    // block, 220 lower half, 223 upper half), rows 1-5 and columns 2-18 are
+    // fixed.
     static const char* const logo[5] = {
         " \xDB  \xDB \xDC\xDB\xDB\xDB\xDB\xDC \xDB   \xDB",
         " \xDB \xDC\xDF \xDB    \xDB \xDB   \xDB",
