@@ -12,16 +12,16 @@ namespace {
 
 // The three counts are kept within the table (10 variables, 200 subjects,
 // 10 groups): a value beyond it is refused with a message and asked again;
-// Return alone still keeps the current value.
-void editCount(Console& con, float& count, int most, std::string_view what) {
+// Return alone still keeps the current value. True when the count was set.
+bool editCount(Console& con, float& count, int most, std::string_view what) {
   for (;;) {
     std::string answer = promptedText(con, "Your new value = ");
-    if (answer.empty()) return;
+    if (answer.empty()) return false;
     float n = numberFromText(answer);
     int whole = wholeNumber(n);
     if (whole >= 0 && whole <= most) {
       count = n;
-      return;
+      return true;
     }
     Print(con).text("The " + std::string(what) + " must be 0 to " + std::to_string(most) + "; it stays as it is.")
         .end();
@@ -41,15 +41,16 @@ void changeVariableCount(Session& s) {
 void changeSubjectCount(Session& s) {
   s.console.lineEnd();
   Print(s.console).text("Number of subjects is now").number(s.data.subjectCount).text(".").end();
-  editCount(s.console, s.data.subjectCount, DataSet::kMaxSubjects, "number of subjects");
-  followSubjectCount(s.data);
+  // Return alone changes nothing, not even a single group's size that
+  // option 4 moved away from the subject count.
+  if (editCount(s.console, s.data.subjectCount, DataSet::kMaxSubjects, "number of subjects"))
+    followSubjectCount(s.data);
 }
 
 void changeGroupCount(Session& s) {
   s.console.lineEnd();
   Print(s.console).text("Number of groups is now").number(s.data.groupCount).text(".").end();
-  editCount(s.console, s.data.groupCount, DataSet::kMaxGroups, "number of groups");
-  followSubjectCount(s.data);
+  if (editCount(s.console, s.data.groupCount, DataSet::kMaxGroups, "number of groups")) followSubjectCount(s.data);
 }
 
 // Sizes are kept so that all groups together fit the table's 200 subjects.

@@ -49,16 +49,20 @@ TEST(Editor, OtherAnswersShowTheMenuAgain) {
 TEST(Editor, SubjectCountCarriesASingleGroupWithIt) {
   struct Case {
     float groups;
+    float size1Before;  // a single group's size, as option 4 may have left it
     std::string answer;
     float subjects, size1;
   };
-  for (const Case& c : {Case{1, "30", 30, 30}, Case{2, "30", 30, 10}, Case{1, "", 20, 20}}) {
+  // Return alone changes nothing, so a size moved away by option 4 stays.
+  for (const Case& c : {Case{1, 20, "30", 30, 30}, Case{2, 10, "30", 30, 10}, Case{1, 20, "", 20, 20},
+                        Case{1, 15, "", 20, 15}, Case{1, 15, "20", 20, 20}}) {
     SCOPED_TRACE(c.groups);
+    SCOPED_TRACE(c.size1Before);
     SCOPED_TRACE(c.answer);
     RoutineSession run;
     twoGroupsOfTen(run.data());
     run.data().groupCount = c.groups;
-    if (c.groups == 1) run.data().groupSizes[1] = 20;
+    run.data().groupSizes[1] = c.size1Before;
     run.call("2\r" + c.answer + "\r\r", editData);
     EXPECT_EQ(run.data().subjectCount, c.subjects);
     EXPECT_EQ(run.data().groupSizes[1], c.size1);
@@ -67,11 +71,20 @@ TEST(Editor, SubjectCountCarriesASingleGroupWithIt) {
 }
 
 TEST(Editor, GroupCountOfOneTakesTheSubjectCount) {
+  {
+    RoutineSession run;
+    twoGroupsOfTen(run.data());
+    run.call("3\r1\r\r", editData);
+    EXPECT_EQ(run.data().groupCount, 1);
+    EXPECT_EQ(run.data().groupSizes[1], 20);
+  }
+  // Return alone at one group leaves its size as option 4 set it.
   RoutineSession run;
   twoGroupsOfTen(run.data());
-  run.call("3\r1\r\r", editData);
-  EXPECT_EQ(run.data().groupCount, 1);
-  EXPECT_EQ(run.data().groupSizes[1], 20);
+  run.data().groupCount = 1;
+  run.data().groupSizes[1] = 15;
+  run.call("3\r\r\r", editData);
+  EXPECT_EQ(run.data().groupSizes[1], 15);
 }
 
 TEST(Editor, GroupSizesThatDoNotAddUpGiveTheWarningAndStay) {
