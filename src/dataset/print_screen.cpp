@@ -53,7 +53,18 @@ void printScreen(Session& s) {
 }
 
 void installPrintScreen(Session& s) {
-  s.console.setPrintScreenHandler([&s] { printScreen(s); });
+  // The key works below the program, as the PC's own did: a printer or disk
+  // that fails makes it beep and the program goes on where it was. Raised
+  // into the program, the failure would abandon whatever routine waited for
+  // a key, and at a question of the error handler (or before the handler
+  // is installed) it would end the program with the data set in memory.
+  s.console.setPrintScreenHandler([&s] {
+    try {
+      printScreen(s);
+    } catch (const KovError&) {
+      s.console.beep();
+    }
+  });
 }
 
 }  // namespace kov

@@ -83,11 +83,18 @@ TEST(Printer, CtrlPTwiceAppendsTwoJobs) {
   EXPECT_NE(out.find("Data Handling and File Loading"), std::string::npos);
 }
 
-TEST(Printer, CtrlPWithAFailingPrinterReachesTheRecovery) {
-  Scenario run;
-  run.usePrinter(std::make_unique<PrinterTarget>("missing-dir/KOV.PRN"));
-  ASSERT_EQ(run.runFromMenu(kCtrlP + "\r\r8\r"), Scenario::Ending::programEnd);
-  EXPECT_TRUE(run.shown("An untrapped error has occured in line 510 . The error number was 25"));
+TEST(Printer, CtrlPWithAFailingPrinterBeepsAndTheProgramGoesOn) {
+  // At the monitor question (before the error handler is installed) and at
+  // the main menu: never an error, never the end of the program.
+  for (std::string keys : {kCtrlP + "\r\r8\r", std::string("\r\r") + kCtrlP + "8\r"}) {
+    SCOPED_TRACE(keys);
+    Scenario run;
+    run.usePrinter(std::make_unique<PrinterTarget>("missing-dir/KOV.PRN"));
+    ASSERT_EQ(run.run(keys), Scenario::Ending::programEnd);
+    EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_FALSE(run.shown("untrapped"));
+    EXPECT_GE(run.machine().beeps(), 1);
+  }
 }
 
 TEST(Printer, CtrlPOnTheGraphicsScreenWritesTheNextFreePicture) {
