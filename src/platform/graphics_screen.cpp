@@ -52,6 +52,11 @@ Rgb cgaColour(int index) {
 
 void GraphicsScreen::enterGraphics() {
   clear();
+  // The mode starts the same every time, whatever an earlier picture chose:
+  // black background, palette 1 (a rerun's title must not wear the last
+  // plot's colours).
+  background_ = 0;
+  palette_ = 1;
   currentX_ = kWidth / 2;
   currentY_ = kHeight / 2;
 }

@@ -29,7 +29,8 @@ class GraphicsScreen {
   static constexpr int kHeight = 200;
   static constexpr double kDefaultAspect = 213.0 / 256.0;
 
-  // Switches to the four-colour picture, cleared to colour 0.
+  // Switches to the four-colour picture, cleared to colour 0, with the
+  // mode's own start colours: background 0 and palette 1.
   void enterGraphics();
   // Background 0..15 and palette 0 or 1; a part left out keeps its setting.
   void setColours(std::optional<int> background, std::optional<int> palette);

@@ -272,6 +272,13 @@ TEST_F(GraphicsScreenTest, ShownColoursFollowPaletteAndBackground) {
   EXPECT_EQ(screen.shownColour(1), cgaColour(10));
 }
 
+TEST_F(GraphicsScreenTest, EnteringTheModeAgainStartsWithItsOwnColours) {
+  screen.setColours(8, 0);
+  screen.enterGraphics();
+  EXPECT_EQ(screen.background(), 0);
+  EXPECT_EQ(screen.palette(), 1);
+}
+
 TEST(Font8x8, PrintableGlyphsAreDistinctAndDrawn) {
   std::set<Glyph8x8> seen;
   for (int c = 33; c <= 254; ++c) {

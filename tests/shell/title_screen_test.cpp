@@ -51,6 +51,17 @@ TEST(TitleScreen, RingNameAndWords) {
   EXPECT_EQ(g.pixel(248, 152), 0);
 }
 
+TEST(TitleScreen, ShownAgainAfterAPlotItKeepsItsOwnPalette) {
+  // A rerun after a failed plot: the plot's palette 0 must not carry over.
+  FakeMachine m("\r");
+  m.console.enterGraphics();
+  m.console.graphics().setColours(8, 0);
+  m.console.textMode();
+  showTitleScreen(m.console);
+  EXPECT_EQ(m.console.graphics().palette(), 1);
+  EXPECT_EQ(m.console.graphics().shownColourIndex(1), 11);  // light cyan letters
+}
+
 TEST(TitleScreen, AnyKeyEndsTheWait) {
   for (const std::string key : {"\r", "x", " ", "\x1b[A"}) {
     SCOPED_TRACE(key);
