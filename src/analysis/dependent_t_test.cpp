@@ -73,7 +73,7 @@ float pairedT(float mean, float sdDivisorN, float n, float comparison) {
                                           checkedSqrt(n, at::rootN), at::numerator),
                           sd, at::t);
   // As for every shown t: an overflow of the scaling by 1000 is error 6.
-  return checked(toThreeDecimals(t), at::t);
+  return toThreeDecimals(t, at::t);
 }
 
 void dependentTTest(Session& s) {

@@ -96,7 +96,7 @@ float pooledT(const GroupStatistics& a, const GroupStatistics& b, float df) {
                           checkedMultiply(pooled, sizes, at::standardError), at::t);
   // Scaling by 1000 overflows for a t beyond a thousandth of the range: that
   // is error 6 here, not an infinity shown as a number.
-  return checked(toThreeDecimals(std::fabs(t)), at::t);
+  return toThreeDecimals(std::fabs(t), at::t);
 }
 
 float degreesOfFreedom(const DataSet& d, int first, int second) {

@@ -41,7 +41,7 @@ constexpr int printerCopy = places::multipleRegression + 41;
 // A value as the report shows it. Scaling by 1000 overflows for a value
 // beyond a thousandth of the single-precision range: error 6, never an
 // infinity written as the largest number.
-float shown(float value) { return checked(toThreeDecimals(value), at::reportLine); }
+float shown(float value) { return toThreeDecimals(value, at::reportLine); }
 
 void writeRegressionReport(OutputDevice& out, const DataSet& d, const RegressionResults& r) {
   const int nv = r.predictors + 1;

@@ -31,9 +31,9 @@ RegressionLine prepareAxes(Session& s) {
   const PlotStatistics& st = s.plotStatistics;
   PlotFrame& f = s.plotFrame;
   RegressionLine line;
-  f.xTop = toThreeDecimals(checkedAdd(st.meanX, checkedMultiply(3, st.sdX, kPlace + 10), kPlace + 10));
+  f.xTop = toThreeDecimals(checkedAdd(st.meanX, checkedMultiply(3, st.sdX, kPlace + 10), kPlace + 10), kPlace + 10);
   line.xStep = checkedDivide(f.xTop, 195, kPlace + 11);
-  f.yTop = toThreeDecimals(checkedAdd(st.meanY, checkedMultiply(3, st.sdY, kPlace + 12), kPlace + 12));
+  f.yTop = toThreeDecimals(checkedAdd(st.meanY, checkedMultiply(3, st.sdY, kPlace + 12), kPlace + 12), kPlace + 12);
   line.yStep = checkedDivide(f.yTop, 120, kPlace + 13);
   line.slope = checkedDivide(checkedMultiply(st.sdY, st.correlationXY, kPlace + 14), st.sdX, kPlace + 14);
   line.intercept = checkedSubtract(st.meanY, checkedMultiply(st.meanX, line.slope, kPlace + 15), kPlace + 15);

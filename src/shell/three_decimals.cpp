@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/checked_arithmetic.h"
+
 namespace kov {
 
 float toThreeDecimals(float value) {
@@ -12,5 +14,7 @@ float toThreeDecimals(float value) {
   float result = whole / 1000.0f;
   return result;
 }
+
+float toThreeDecimals(float value, int place) { return checked(toThreeDecimals(value), place); }
 
 }  // namespace kov

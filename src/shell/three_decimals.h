@@ -6,5 +6,8 @@
 namespace kov {
 
 float toThreeDecimals(float value);
+// The same, raising 6 (overflow) at `place` when a value near the top of the
+// single-precision range overflows on its way through the thousands.
+float toThreeDecimals(float value, int place);
 
 }  // namespace kov

@@ -1,5 +1,7 @@
 #include "shell/three_decimals.h"
 
+#include "platform/errors.h"
+
 #include <gtest/gtest.h>
 
 namespace kov {
@@ -21,6 +23,23 @@ TEST(ToThreeDecimals, KeepsThreeDecimalsTowardMinusInfinity) {
     // The quotient of the float steps, compared exactly.
     EXPECT_EQ(toThreeDecimals(c.value), c.expected);
   }
+}
+
+}  // namespace
+}  // namespace kov
+
+namespace kov {
+namespace {
+
+TEST(ToThreeDecimals, AValueThatOverflowsOnItsWayThroughTheThousandsRaisesSix) {
+  try {
+    toThreeDecimals(3.0e36f, 77);
+    FAIL() << "no error";
+  } catch (const KovError& e) {
+    EXPECT_EQ(e.number(), 6);
+    EXPECT_EQ(e.failingPlace(), 77);
+  }
+  EXPECT_EQ(toThreeDecimals(2.0f, 77), 2.0f);
 }
 
 }  // namespace
