@@ -26,6 +26,14 @@ int runScripted(const kov::CommandLine& cl, kov::PrinterPort& printer, kov::Disk
     }
     keys = std::move(file);
   }
+  // A snapshot or ANSI file that cannot be written is a bad command line,
+  // not a run whose record silently goes nowhere.
+  for (const std::string* path : {&cl.screensPath, &cl.ansiPath}) {
+    if (!path->empty() && !std::ofstream(*path, std::ios::binary | std::ios::app)) {
+      std::cerr << "kov: cannot write " << *path << "\n";
+      return 2;
+    }
+  }
   kov::ScriptedMachine machine(std::move(keys), {cl.screensPath, cl.colours, cl.ansiPath}, printer, disk);
   kov::Session session(machine);
   try {

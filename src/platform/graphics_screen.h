@@ -68,6 +68,11 @@ class GraphicsScreen {
   Rgb shownColour(int colourNumber) const;
   // The same as an index 0..15 into the CGA colours.
   int shownColourIndex(int colourNumber) const;
+  // Whether the two show the same picture (pixels, background, palette);
+  // the current point is not part of what is shown.
+  bool showsSameAs(const GraphicsScreen& other) const {
+    return background_ == other.background_ && palette_ == other.palette_ && pixels_ == other.pixels_;
+  }
 
  private:
   void setPixel(int x, int y, int colour);

@@ -85,6 +85,7 @@ std::vector<Key> KeyDecoder::feed(uint8_t byte) {
         sequence_.assign(1, '[');
       } else if (byte == 'O') {
         state_ = State::ss3;
+        sequence_.clear();
       } else if (byte == 'P' || byte == '_' || byte == ']' || byte == '^' || byte == 'X') {
         // DCS, APC, OSC, PM, SOS: a terminal's string answer up to ST or BEL.
         state_ = State::string;
@@ -108,12 +109,19 @@ std::vector<Key> KeyDecoder::feed(uint8_t byte) {
       }
       break;
     case State::ss3: {
+      // Some xterm settings put the modifier inside: SS3 5 A is Ctrl+Up.
+      if ((byte >= '0' && byte <= '9') || byte == ';') {
+        if (sequence_.size() < 64) sequence_ += static_cast<char>(byte);
+        break;
+      }
       state_ = State::ground;
       if (byte == 'M') {  // Enter of the keypad in application mode
         out.push_back(Key::character(13));
         break;
       }
-      uint8_t code = letterKey(static_cast<char>(byte), false);
+      auto p = parameters(sequence_);
+      const int modifier = p.empty() ? 1 : p.back();
+      uint8_t code = letterKey(static_cast<char>(byte), modifier >= 1 && ((modifier - 1) & 4) != 0);
       if (code) out.push_back(Key::extended(code));
       break;
     }
@@ -255,14 +263,17 @@ void KeyDecoder::finishCsi(uint8_t final, std::vector<Key>& out) {
 int KeyDecoder::millisecondsUntilSettled() const {
   switch (state_) {
     case State::escape: return std::max(0, kEscTimeoutMs - quietMs_);
-    case State::csi: case State::ss3: return std::max(0, kStaleSequenceMs - quietMs_);
+    case State::csi: case State::ss3: case State::string: case State::stringEscape:
+      return std::max(0, kStaleSequenceMs - quietMs_);
     default: return -1;
   }
 }
 
 std::vector<Key> KeyDecoder::elapsed(int milliseconds) {
   std::vector<Key> out;
-  if (state_ != State::escape && state_ != State::csi && state_ != State::ss3) return out;
+  // A string (Alt+Shift+P sends ESC P, as a DCS begins) that never ends
+  // would swallow every key after it; it is abandoned like a cut-off sequence.
+  if (state_ == State::ground || state_ == State::paste) return out;
   quietMs_ += std::max(milliseconds, 0);
   if (state_ == State::escape && quietMs_ >= kEscTimeoutMs) {
     state_ = State::ground;

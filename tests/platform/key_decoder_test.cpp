@@ -56,6 +56,8 @@ TEST(KeyDecoderTest, DecodesTerminalBytesIntoPcKeys) {
       {"Esc, pause, then [ is typed", "\x1b\xff[A", {ch(27), ch('['), ch('A')}},
       {"unknown sequences swallowed", "\x1b[99~\x1b[1;3X\x1b[I\x1b[200;1;2;3q\x1b]0;x\x07" "a", {ch('a')}, {"]0;x"}},
       {"cut-off sequence abandoned after long silence", "\x1b[12\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xffq", {ch('q')}},
+      {"SS3 with the modifier inside", "\x1bO5A\x1bO5D\x1bO2P", {ext(scan::ctrlUp), ext(scan::ctrlLeft), ext(59)}},
+      {"unended string (Alt+Shift+P) abandoned after long silence", "\x1bPx" + std::string(34, '\xff') + "q", {ch('q')}},
       {"bracketed paste drops control characters", "\x1b[200~ab\r\n\tc\x1b" "d\x7f\x1b[201~e",
        {ch('a'), ch('b'), ch('c'), ch('d'), ch('e')}},
       {"paste holding a near end marker", "\x1b[200~x\x1b[20y\x1b[201~", {ch('x'), ch('['), ch('2'), ch('0'), ch('y')}},

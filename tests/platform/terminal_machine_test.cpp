@@ -149,6 +149,32 @@ TEST_F(TerminalMachineTest, DiscardingTypeAheadKeepsTheTerminalsAnswers) {
   machine_->stop();
 }
 
+TEST_F(TerminalMachineTest, TooSmallTerminalHoldsKeysUntilEnlarged) {
+  winsize small{};
+  small.ws_row = 20;
+  small.ws_col = 60;
+  ioctl(master_, TIOCSWINSZ, &small);
+  machine_->start();
+  TextFrame f;
+  f.cells[0][0].ch = 'M';
+  machine_->display().showText(f);
+  EXPECT_NE(drain().find("Please enlarge it."), std::string::npos);
+  type("8\r");
+  usleep(20000);
+  EXPECT_EQ(machine_->keyboard().poll(), std::nullopt) << "no key acted on behind the notice";
+
+  winsize full{};
+  full.ws_row = 25;
+  full.ws_col = 80;
+  ioctl(master_, TIOCSWINSZ, &full);
+  raise(SIGWINCH);
+  EXPECT_EQ(machine_->keyboard().waitKey(), Key::character('8'));
+  EXPECT_EQ(machine_->keyboard().waitKey(), Key::character(13));
+  drain();
+  EXPECT_EQ(vt_.ch(0, 0), U'M') << "the screen redrawn once enlarged";
+  machine_->stop();
+}
+
 TEST_F(TerminalMachineTest, WaitForTickKeepsKeysQueued) {
   machine_->start();
   drain();

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/picture_output.h"
+#include "platform/terminal/sequences.h"
 
 namespace kov {
 namespace {
@@ -38,13 +39,18 @@ void ScriptedMachine::showText(const TextFrame& frame) {
 }
 
 void ScriptedMachine::showGraphics(const GraphicsScreen& screen, const GraphicsTextLayer& text) {
+  // As on the terminal: an unchanged picture is neither sent nor snapshotted
+  // again, and a changed one goes as the difference of its cells.
+  if (graphics_ && graphics_->showsSameAs(screen) && graphicsText_ == text) return;
   changed_ = true;
   graphics_ = screen;
   graphicsText_ = text;
-  if (renderer_) {
-    renderer_->invalidate();
-    ansi_ << renderer_->cells(renderCells(screen, text), static_cast<uint8_t>(screen.background()));
-  }
+  if (renderer_) ansi_ << renderer_->cells(renderCells(screen, text), static_cast<uint8_t>(screen.background() & 15));
+}
+
+void ScriptedMachine::beep() {
+  ++beeps_;
+  if (renderer_) ansi_ << seq::BEL;
 }
 
 void ScriptedMachine::snapshot() {

@@ -52,7 +52,7 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
   // Display
   void showText(const TextFrame& frame) override;
   void showGraphics(const GraphicsScreen& screen, const GraphicsTextLayer& text) override;
-  void beep() override { ++beeps_; }
+  void beep() override;
   // Keyboard
   std::optional<Key> poll() override;
   Key waitKey() override;

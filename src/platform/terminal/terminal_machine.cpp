@@ -185,15 +185,8 @@ void TerminalMachine::showText(const TextFrame& frame) {
 }
 
 void TerminalMachine::showGraphics(const GraphicsScreen& screen, const GraphicsTextLayer& text) {
-  bool same = pictureShown_ && pictureSent_ && lastPicture_ && lastTextLayer_ == text &&
-              lastPicture_->background() == screen.background() &&
-              lastPicture_->palette() == screen.palette();
-  for (int y = 0; same && y < GraphicsScreen::kHeight; ++y)
-    for (int x = 0; x < GraphicsScreen::kWidth; ++x)
-      if (lastPicture_->pixel(x, y) != screen.pixel(x, y)) {
-        same = false;
-        break;
-      }
+  const bool same = pictureShown_ && pictureSent_ && lastPicture_ && lastTextLayer_ == text &&
+                    lastPicture_->showsSameAs(screen);
   if (same) return;  // a picture is sent only when it changed
   if (!lastPicture_) lastPicture_ = std::make_unique<GraphicsScreen>();
   *lastPicture_ = screen;
@@ -328,16 +321,25 @@ void TerminalMachine::handleEvents() {
   if (e.resized || e.continued) redraw();
 }
 
+// While the terminal is too small the notice stands in for the screen:
+// keys typed meanwhile are held, not acted on unseen, and come once the
+// terminal is large enough again.
 std::optional<Key> TerminalMachine::pollKey() {
-  if (keys_.empty()) pump(0);
-  if (keys_.empty()) return std::nullopt;
+  if (keys_.empty() || renderer_.tooSmall()) pump(0);
+  if (keys_.empty() || renderer_.tooSmall()) return std::nullopt;
   Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
 Key TerminalMachine::waitKey() {
-  while (keys_.empty()) pump(-1);
+  for (;;) {
+    // Events first: a resize already signalled may end the notice, and pump()
+    // would act on it only to sleep after.
+    handleEvents();
+    if (!keys_.empty() && !renderer_.tooSmall()) break;
+    pump(-1);
+  }
   Key key = keys_.front();
   keys_.pop_front();
   return key;

@@ -1,0 +1,92 @@
+// The kov binary's command line as tools use it: exit statuses, keys from a
+// file or standard input, and the snapshot file's layout.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+
+namespace kov::testing {
+namespace {
+
+int runKov(const std::string& arguments) {
+  const std::string command = std::string(KOV_BINARY) + " " + arguments + " > out 2> err";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(CommandLine, BadCommandLinesEndWithStatusTwo) {
+  TempDirectory dir;
+  dir.writeFile("k", "Q\r");
+  const char* const cases[] = {
+      "--bogus",
+      "--keys",
+      "--screens s",
+      "--keys k --colours",
+      "--keys k --graphics dots",
+      "--keys missing",
+      "--keys k --screens no/such/directory/s",
+      "--keys k --ansi no/such/directory/a",
+  };
+  for (const char* arguments : cases) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(runKov(arguments), 2);
+    EXPECT_FALSE(dir.readFile("err").empty()) << "says what is wrong";
+  }
+}
+
+TEST(CommandLine, KeysFromStandardInputAndSnapshotsWithColourRows) {
+  TempDirectory dir;
+  // Q at the monitor question ends the program at once.
+  EXPECT_EQ(runKov("--keys - --screens s --colours < /dev/null"), 3) << "no key at all";
+  dir.writeFile("s", "");
+  dir.writeFile("k", "Q\r");
+  ASSERT_EQ(runKov("--keys - --screens s --colours < k"), 0);
+  const auto rows = lines(dir.readFile("s"));
+  const std::regex header(R"(--- screen (\d+) text cursor \d+,\d+ border \d+ ---)");
+  const std::regex colours("[0-9A-F]{160}");
+  size_t at = 0;
+  int expectedNumber = 1;
+  while (at < rows.size()) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(rows[at], m, header)) << rows[at];
+    EXPECT_EQ(std::stoi(m[1]), expectedNumber++);
+    ASSERT_LE(at + 51, rows.size());
+    for (size_t r = at + 1; r <= at + 25; ++r) {
+      EXPECT_FALSE(rows[r].ends_with(" ")) << "trailing blanks trimmed, row " << r;
+      EXPECT_FALSE(rows[r].starts_with("---")) << "25 text rows, row " << r;
+    }
+    for (size_t r = at + 26; r <= at + 50; ++r) EXPECT_TRUE(std::regex_match(rows[r], colours)) << rows[r];
+    at += 51;
+  }
+  ASSERT_GE(expectedNumber, 2);
+  EXPECT_EQ(rows[3], " Do you have a color monitor? Y/N? :Y");
+}
+
+TEST(CommandLine, KeysRunningOutWriteTheLastSnapshotThenStatusThree) {
+  TempDirectory dir;
+  dir.writeFile("k", "\r");  // the monitor question answered; the title waits
+  ASSERT_EQ(runKov("--keys k --screens s"), 3);
+  const auto rows = lines(dir.readFile("s"));
+  ASSERT_FALSE(rows.empty());
+  std::string last;
+  for (const auto& row : rows)
+    if (row.starts_with("--- screen ")) last = row;
+  EXPECT_EQ(last, "--- screen 2 graphics image s.2.png ---");
+  EXPECT_TRUE(dir.fileExists("s.2.png"));
+}
+
+}  // namespace
+}  // namespace kov::testing
