@@ -13,6 +13,7 @@
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
+#include "platform/terminal/sequences.h"
 
 namespace kov {
 
@@ -169,25 +170,29 @@ std::string encodeKitty(const GraphicsScreen& screen, int columns, int rows) {
   const std::string data = base64(encodePng(screen, 0));
   // The old picture and its placement go first; q=2 keeps the terminal from
   // answering, since an answer would arrive among the keys.
-  std::string out = std::string("\x1b_Ga=d,d=I,i=") + kKittyImageId + ",q=2\x1b\\";
+  std::string out = kittyDelete();
   constexpr size_t kChunk = 4096;
   for (size_t at = 0; at < data.size() || at == 0; at += kChunk) {
     const bool last = at + kChunk >= data.size();
-    out += "\x1b_G";
+    out += seq::APC_kitty;
     if (at == 0)
       out += std::string("a=T,f=100,i=") + kKittyImageId + ",c=" + std::to_string(std::max(columns, 1)) +
              ",r=" + std::to_string(std::max(rows, 1)) + ",C=1,q=2,";
     out += last ? "m=0;" : "m=1;";
     out.append(data, at, kChunk);
-    out += "\x1b\\";
+    out += seq::ST;
     if (last) break;
   }
   return out;
 }
 
-std::string kittyQuery() { return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"; }
+std::string kittyQuery() {
+  return std::string(seq::APC_kitty) + "i=31,s=1,v=1,a=q,t=d,f=24;AAAA" + std::string(seq::ST);
+}
 
-std::string kittyDelete() { return std::string("\x1b_Ga=d,d=I,i=") + kKittyImageId + ",q=2\x1b\\"; }
+std::string kittyDelete() {
+  return std::string(seq::APC_kitty) + "a=d,d=I,i=" + kKittyImageId + ",q=2" + std::string(seq::ST);
+}
 
 CellPicture renderCells(const GraphicsScreen& screen, const GraphicsTextLayer& text) {
   CellPicture cells{};

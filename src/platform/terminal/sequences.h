@@ -38,9 +38,14 @@ inline constexpr std::string_view IND = "\x1b" "D";
 // again (the cursor goes to the top left).
 inline constexpr std::string_view DECSTBM_reset = "\x1b[r";
 
+// --- strings ---
+// APC G ... ST: one command of the kitty graphics protocol (the picture,
+// its removal and the query, composed by platform/picture_output.cpp).
+inline constexpr std::string_view APC_kitty = "\x1b_G";
+inline constexpr std::string_view ST = "\x1b\\";  // string terminator
+// (The sixel DCS string is composed whole by libsixel.)
+
 // --- queries; answers come back through the key decoder's replies ---
-// (The picture's own sequences, the sixel DCS and the kitty APC strings with
-// the kitty query, are composed by platform/picture_output.cpp.)
 // DA1: primary device attributes; a 4 among the answer's parameters means sixel.
 inline constexpr std::string_view DA1 = "\x1b[c";
 // XTWINOPS 16 t: one cell's size in pixels ("CSI 6;height;width t").
