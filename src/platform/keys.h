@@ -26,9 +26,6 @@ struct Key {
   static Key printScreenKey() { return Key{{}, true}; }
 
   bool isCharacter() const { return text.size() == 1; }
-  bool isExtended(uint8_t scanCode) const {
-    return text.size() == 2 && text[0] == '\0' && static_cast<uint8_t>(text[1]) == scanCode;
-  }
   uint8_t character() const { return isCharacter() ? static_cast<uint8_t>(text[0]) : 0; }
   bool operator==(const Key&) const = default;
 };

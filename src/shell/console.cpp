@@ -67,7 +67,6 @@ void Console::putCellAt(int row, int column, uint8_t ch) {
 
 void Console::scrollUp() {
   // Rows 1-24 scroll; row 25 stays as it is.
-  ++scrolls_;
   if (graphicsMode_) {
     // The picture scrolls with its text, as on the PC's graphics screen.
     for (int r = 0; r < 23; ++r) graphicsText_[r] = graphicsText_[r + 1];
@@ -113,14 +112,6 @@ Key Console::waitKey() {
     Key key = machine_.keyboard().waitKey();
     if (!key.printScreen) return key;
     handle(key);
-  }
-}
-
-std::optional<Key> Console::pollKey() {
-  for (;;) {
-    auto key = machine_.keyboard().poll();
-    if (!key || !key->printScreen) return key;
-    handle(*key);
   }
 }
 

@@ -36,9 +36,8 @@ class Console : public OutputDevice {
   void write(std::string_view chars);
   // One cell in the current colours, the cursor left where it is.
   void putCellAt(int row, int column, uint8_t ch);
-  // Scrolls rows 1-24 up by one; counted, so an editor can follow its text.
+  // Scrolls rows 1-24 up by one; row 25 stays.
   void scrollUp();
-  long scrollCount() const { return scrolls_; }
 
   // The 80-column text mode: leaves the graphics screen if it is shown.
   void textMode();
@@ -52,7 +51,6 @@ class Console : public OutputDevice {
   // Keys. waitKey shows the screen first and handles the print-screen key
   // itself, so it never reaches an answer.
   Key waitKey();
-  std::optional<Key> pollKey();
   void discardTypeAhead();
   void beep();
   // Pushes the current screen to the display.
@@ -62,7 +60,6 @@ class Console : public OutputDevice {
   // Called for the print-screen key (text or graphics screen).
   void setPrintScreenHandler(std::function<void()> handler) { printScreen_ = std::move(handler); }
 
-  const TextFrame& frame() const { return frame_; }
   const Cell& cell(int row, int column) const { return frame_.cells[row - 1][column - 1]; }
   // The characters of one row (1..25), trailing blanks kept.
   std::string rowText(int row) const;
@@ -85,7 +82,6 @@ class Console : public OutputDevice {
   int fg_ = 15;  // the screen starts bright white on black
   int bg_ = 0;
   bool cursorVisible_ = false;
-  long scrolls_ = 0;
   std::function<void()> printScreen_;
 };
 

@@ -29,7 +29,6 @@ class ErrorRecovery {
   // From start-up step 6 on, errors are handled; before it (or while the
   // handler itself runs) the fatal error report ends the program.
   void install() { installed_ = true; }
-  bool installed() const { return installed_; }
 
   // Returns where to go on, or throws RestartProgram, or (writing the fatal
   // error report) throws FatalEnd. Only errors raised at the save's places
@@ -37,10 +36,9 @@ class ErrorRecovery {
   // load; everywhere else the answer is the failed operation or a restart.
   Continuation handle(const KovError& error);
 
+ private:
   // Writes the fatal error report and throws FatalEnd.
   [[noreturn]] void fatal(const KovError& error);
-
- private:
   Continuation rules(const KovError& error);
   Console& console_;
   bool installed_ = false;

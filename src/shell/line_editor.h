@@ -19,7 +19,6 @@ class LineEditor {
   Outcome apply(const Key& key);
   const std::string& text() const { return text_; }
   size_t cursor() const { return cursor_; }
-  bool insertMode() const { return insert_; }
 
  private:
   Outcome type(uint8_t ch);

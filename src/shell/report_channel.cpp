@@ -33,16 +33,12 @@ ReportChannel::~ReportChannel() {
   }
 }
 
-void ReportChannel::openScreen() {
-  close();
-  open_ = true;
-}
+void ReportChannel::openScreen() { close(); }
 
 void ReportChannel::openPrinter(int place) {
   close();
   place_ = place;
   printerDevice_ = std::make_unique<PrinterDevice>(printer_, place);
-  open_ = true;
 }
 
 void ReportChannel::close() {
@@ -50,7 +46,6 @@ void ReportChannel::close() {
     printerDevice_.reset();
     printer_.endJob(place_);
   }
-  open_ = false;
 }
 
 OutputDevice& ReportChannel::device() {

@@ -43,7 +43,6 @@ class ReportChannel {
   // Ends the printer job, if any; a command target's failure surfaces here.
   void close();
 
-  bool onPrinter() const { return printerDevice_ != nullptr; }
   OutputDevice& device();
   Print print(int place = 0) { return Print(device(), place); }
   PrinterDevice* printer() { return printerDevice_.get(); }
@@ -53,7 +52,6 @@ class ReportChannel {
   PrinterPort& printer_;
   std::unique_ptr<PrinterDevice> printerDevice_;
   int place_ = 0;
-  bool open_ = false;
 };
 
 }  // namespace kov

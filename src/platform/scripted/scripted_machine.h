@@ -61,9 +61,6 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
   int seconds() override { return static_cast<int>(time_ % 60); }
   void waitForTick() override { ++time_; }
 
-  const TextFrame& lastText() const { return text_; }
-  bool showingGraphics() const { return graphics_.has_value(); }
-
  private:
   std::optional<Key> nextFromStream();
 
