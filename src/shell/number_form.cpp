@@ -27,12 +27,6 @@ DecimalDigits roundToSeven(bool negative, std::string mantissa, int exponent) {
   return {negative, kept, exponent};
 }
 
-std::string exponentText(int exponent) {
-  char text[16];
-  std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return text;
-}
-
 std::string writeGeneral(const DecimalDigits& d) {
   std::string out = d.negative ? "-" : " ";
   const std::string& digits = d.digits;
@@ -66,6 +60,12 @@ std::string writeGeneral(const DecimalDigits& d) {
 }
 
 }  // namespace
+
+std::string exponentText(int exponent) {
+  char text[16];
+  std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return text;
+}
 
 DecimalDigits sevenSignificantDigits(float value) {
   if (std::isnan(value)) return {false, "0", 0};

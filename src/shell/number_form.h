@@ -21,6 +21,9 @@ struct DecimalDigits {
 // no value can make the output unbounded.
 DecimalDigits sevenSignificantDigits(float value);
 
+// The exponent of the scientific notation: "E", its sign and at least two digits.
+std::string exponentText(int exponent);
+
 std::string generalNumberForm(float value);
 std::string generalNumberForm(long value);  // whole numbers held as integers
 // An int would be ambiguous between the two above.

@@ -1,8 +1,5 @@
 #include "shell/numeric_field.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "shell/number_form.h"
 
 namespace kov {
@@ -72,12 +69,6 @@ std::string groupByThrees(const std::string& digits) {
     out += digits[i];
   }
   return out;
-}
-
-std::string exponentText(int exponent) {
-  char text[16];
-  std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return text;
 }
 
 std::string leadingSign(const PictureField& f, bool negative) {
