@@ -31,9 +31,6 @@ constexpr int reportLine = places::correlation + 40;
 constexpr int printerCopy = places::correlation + 41;
 }  // namespace at
 
-bool isAnswer(const std::string& answer, char upper) {
-  return answer.size() == 1 && (answer[0] == upper || answer[0] == upper - 'A' + 'a');
-}
 
 
 void writeCorrelationReport(OutputDevice& out, const Session& s, CorrelationReportMode mode, const WorkMatrix& w) {
@@ -80,8 +77,8 @@ void writeCorrelationReport(OutputDevice& out, const Session& s, CorrelationRepo
 PrintAnswer askPrintOutputUnderReport(Session& s) {
   s.console.write("Do you want to print the output? Y/N? :");
   std::string answer = readKeyWithDefault(s.console, "N");
-  if (isAnswer(answer, 'Q')) return PrintAnswer::quit;
-  if (isAnswer(answer, 'Y')) {
+  if (answerIs(answer, 'Q')) return PrintAnswer::quit;
+  if (answerIs(answer, 'Y')) {
     s.printerCopy = true;
     return PrintAnswer::print;
   }
@@ -164,7 +161,7 @@ void correlationProgram(Session& s) {
   con.lineEnd();
   con.write("Have you loaded your data file? Y/N?:");
   std::string answer = readKeyWithDefault(con, "Y");
-  if (isAnswer(answer, 'N') || isAnswer(answer, 'Q')) return;
+  if (answerIs(answer, 'N') || answerIs(answer, 'Q')) return;
 
   con.lineEnd();
   showComputingLabel(s);
@@ -176,11 +173,11 @@ void correlationProgram(Session& s) {
   con.lineEnd();
   con.write("Do you want to compute Mult-R? Y/N? :");
   answer = readKeyWithDefault(con, "N");
-  if (isAnswer(answer, 'Y')) {
+  if (answerIs(answer, 'Y')) {
     multipleRegression(s, work);
     return;
   }
-  if (isAnswer(answer, 'Q')) return;
+  if (answerIs(answer, 'Q')) return;
   con.lineEnd();
   Print(con).text("To return to the main menu, PRESS RETURN. ").end();
   readKeyWithDefault(con, "");

@@ -29,7 +29,6 @@ constexpr int t = places::dependentTTest + 17;
 constexpr int df = places::dependentTTest + 18;
 }  // namespace at
 
-bool isQuit(const std::string& a) { return a == "Q" || a == "q"; }
 
 void waitForReturn(Console& con) {
   con.lineEnd();
@@ -99,7 +98,7 @@ void dependentTTest(Session& s) {
   con.lineEnd();
   con.write("Have you loaded your data file? Y/N? :");
   std::string answer = readKeyWithDefault(con, "Y");
-  if (answer == "N" || answer == "n" || isQuit(answer)) return;
+  if (answerIs(answer, 'N') || answerIs(answer, 'Q')) return;
 
   con.lineEnd();
   s.selection.xIndex = 0;
@@ -133,7 +132,7 @@ void dependentTTest(Session& s) {
       .end();
   answer = promptedText(con,
                         "If the latter is your desire press Return, if the former, enter the specific    value. :");
-  if (isQuit(answer)) return;
+  if (answerIs(answer, 'Q')) return;
   float comparison = answer.empty() ? 0.0f : numberFromText(answer);
 
   float t = pairedT(s.correlation.means[a], s.correlation.standardDeviations[a], d.subjectCount, comparison);

@@ -40,7 +40,6 @@ constexpr int t = places::independentTTest + 30;
 constexpr int tableLine = places::independentTTest + 40;
 }  // namespace at
 
-bool isQuit(const std::string& a) { return a == "Q" || a == "q"; }
 
 GroupStatistics groupStatistics(const DataSet& d, int variable, int group) {
   GroupStatistics g;
@@ -132,7 +131,7 @@ void independentTTest(Session& s) {
   con.lineEnd();
   con.write("Have you loaded your data file? Y/N? :");
   std::string answer = readKeyWithDefault(con, "Y");
-  if (answer == "N" || answer == "n" || isQuit(answer)) return;
+  if (answerIs(answer, 'N') || answerIs(answer, 'Q')) return;
 
   con.lineEnd();
   if (pickVariable(s, "test") == PickOutcome::cancelled) return;
@@ -145,7 +144,7 @@ void independentTTest(Session& s) {
     con.lineEnd();
     std::string firstAnswer = promptedText(con, "First Group number");
     std::string secondAnswer = promptedText(con, "Second Group number");
-    if (isQuit(firstAnswer)) return;
+    if (answerIs(firstAnswer, 'Q')) return;
     first = groupNumber(s.data, firstAnswer);
     second = groupNumber(s.data, secondAnswer);
     if (first != 0 && second != 0 && first != second) break;

@@ -134,7 +134,7 @@ void changeDataPoints(Session& s) {
         "Input the number of the group, subject, and variable that you want to change.   "
         "To quit just press Return. For example, if you want to change group 1,          "
         "subject 5, variable 2, then you will enter - 1.5.2     ");
-    if (answer.empty() || answer == "Q" || answer == "q") return;
+    if (answer.empty() || answerIs(answer, 'Q')) return;
     DataPoint point = parseDataPoint(answer);
     float* value = addressedValue(s, point);
     if (!value) continue;

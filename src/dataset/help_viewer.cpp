@@ -87,7 +87,7 @@ bool showPages(Session& s, HelpFile& help) {
     }
     con.lineEnd();
     std::string answer = promptedText(con, "Press RETURN to continue. ");
-    if (answer == "Q" || answer == "q") return false;
+    if (answerIs(answer, 'Q')) return false;
     con.clearScreen();
   }
 }

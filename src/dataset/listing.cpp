@@ -60,7 +60,7 @@ bool writeTable(Session& s, ReportChannel& channel) {
     }
     if (!s.printerCopy && subject % 20 == 0) {
       std::string answer = promptedText(s.console, "Press Return to continue ");
-      if (answer == "q" || answer == "Q") return false;
+      if (answerIs(answer, 'Q')) return false;
     }
   }
   channel.print().text(kRule).end();

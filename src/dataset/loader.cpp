@@ -49,7 +49,7 @@ void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
   for (;;) {
     d.fileName.clear();
     d.fileName = promptedText(con, "Input data file name (press RETURN for directory). ");
-    if (d.fileName == "Q" || d.fileName == "q") return;
+    if (answerIs(d.fileName, 'Q')) return;
     if (!d.fileName.empty()) break;
     Print(con).text(" Directory of logged drive: ").end();
     attempt(s.recovery, [&] { listDirectory(con, s.machine.disk(), place::directory); });

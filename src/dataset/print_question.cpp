@@ -9,8 +9,8 @@ PrintAnswer askPrintOutput(Session& s) {
   s.console.lineEnd();
   s.console.write("Do you want to print the output? Y/N? :");
   std::string answer = readKeyWithDefault(s.console, "N");
-  if (answer == "Q" || answer == "q") return PrintAnswer::quit;
-  if (answer == "Y" || answer == "y") {
+  if (answerIs(answer, 'Q')) return PrintAnswer::quit;
+  if (answerIs(answer, 'Y')) {
     s.printerCopy = true;
     return PrintAnswer::print;
   }

@@ -74,7 +74,7 @@ void enterRawData(Session& s) {
   con.lineEnd();
   for (;;) {
     std::string answer = promptedText(con, "NUMBER OF VARIABLES = ");
-    if (answer == "Q" || answer == "q") return;
+    if (answerIs(answer, 'Q')) return;
     float count = numberFromText(answer);
     if (withinCapacity(con, count, DataSet::kMaxVariables, "number of variables")) {
       d.variableCount = count;
@@ -106,7 +106,7 @@ void enterRawData(Session& s) {
 
   // One key, not shown and without Return.
   Key key = con.waitKey();
-  if (key.text == "Q" || key.text == "q") return;
+  if (answerIs(key.text, 'Q')) return;
   if (key.text == "1") {
     loadDataFile(s, LoadMode::headerless);
     return;

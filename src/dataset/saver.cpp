@@ -92,7 +92,7 @@ void saveDataFile(Session& s) {
       if (step == Step::fileNamePrompt) {
         Print(con).end();
         std::string answer = promptedText(con, "Input name for data file (press RETURN for last file name): ");
-        if (answer == "Q" || answer == "q") return;
+        if (answerIs(answer, 'Q')) return;
         if (d.groupCount == 1) d.groupSizes[1] = d.subjectCount;
         if (!answer.empty()) d.fileName = answer;
         if (d.fileName.empty()) {

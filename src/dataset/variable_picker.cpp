@@ -9,7 +9,6 @@
 namespace kov {
 namespace {
 
-bool isQuit(const std::string& answer) { return answer == "Q" || answer == "q"; }
 
 void listVariableNames(Session& s) {
   Print(s.console).text("Variable name not entered correctly. Enter again. Variable names are:").end();
@@ -33,7 +32,7 @@ PickOutcome pickVariable(Session& s, std::string_view purpose) {
     s.console.lineEnd();
     Print(s.console).text("Type the name of the variable to ").text(purpose).text(": ");
     sel.xName = promptedText(s.console, "");
-    if (isQuit(sel.xName)) return PickOutcome::cancelled;
+    if (answerIs(sel.xName, 'Q')) return PickOutcome::cancelled;
     sel.xIndex = static_cast<float>(variableNamed(s.data, sel.xName));
     if (sel.xIndex != 0) return PickOutcome::chosen;
     listVariableNames(s);
@@ -44,7 +43,7 @@ PickOutcome pickVariablePair(Session& s) {
   VariableSelection& sel = s.selection;
   for (;;) {
     sel.xName = promptedText(s.console, "Which variable for X ? Type variable name ");
-    if (isQuit(sel.xName)) return PickOutcome::cancelled;
+    if (answerIs(sel.xName, 'Q')) return PickOutcome::cancelled;
     // A Q here is no cancel: it is looked up like any other name.
     sel.yName = promptedText(s.console, "Which variable for Y ? Type variable name ");
     sel.xIndex = 0;

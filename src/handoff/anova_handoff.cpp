@@ -93,7 +93,7 @@ void anovaHandOff(Session& s) {
   Console& con = s.console;
   drawScreen(s);
   std::string answer = promptedText(con, "Press RETURN  ", PromptMark::none);
-  if (answer == "q" || answer == "Q") return;
+  if (answerIs(answer, 'Q')) return;
 
   HandOffFile file(s);
   file.create();

@@ -31,9 +31,9 @@ AnotherPlot askForAnotherPlot(Console& console) {
   Print(console).text("To print graph: Press SHIFT and PrtSc").end();
   console.locate(2, 1);
   const std::string answer = promptedText(console, "Draw another plot? Y/N:");
-  if (answer == "Q" || answer == "q") return AnotherPlot::quit;
+  if (answerIs(answer, 'Q')) return AnotherPlot::quit;
   leaveGraphics(console);
-  return answer == "Y" || answer == "y" ? AnotherPlot::again : AnotherPlot::finished;
+  return answerIs(answer, 'Y') ? AnotherPlot::again : AnotherPlot::finished;
 }
 
 }  // namespace kov

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kPlace = places::regressionPlot;
 
-bool isQuit(const std::string& a) { return a == "Q" || a == "q"; }
 
 // The line of Y on X and the value steps of one pixel, worked out in this
 // order before anything is drawn.
@@ -130,7 +129,7 @@ StatisticsEntry enterPlotStatistics(Session& s) {
   Console& con = s.console;
   PlotStatistics& st = s.plotStatistics;
   const std::string first = promptedText(con, "MEAN OF X ");
-  if (isQuit(first)) return StatisticsEntry::cancelled;
+  if (answerIs(first, 'Q')) return StatisticsEntry::cancelled;
   st.meanX = numberFromText(first);
   st.sdX = promptedNumber(con, "S.D. OF X ");
   st.meanY = promptedNumber(con, "MEAN OF Y ");
@@ -154,9 +153,9 @@ void regressionPlot(Session& s) {
     con.lineEnd();
     Print(con).text("Do you want to get values from correlation program? Y/N? :");
     const std::string answer = readKeyWithDefault(con, "Y");
-    if (isQuit(answer)) return;
+    if (answerIs(answer, 'Q')) return;
     con.lineEnd();
-    if (answer == "N" || answer == "n") {
+    if (answerIs(answer, 'N')) {
       if (enterPlotStatistics(s) == StatisticsEntry::cancelled) return;
     } else {
       if (pickVariablePair(s) == PickOutcome::cancelled) return;

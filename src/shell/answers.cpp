@@ -154,4 +154,8 @@ float promptedNumber(Console& console, std::string_view prompt) {
   return promptedInput(console, prompt, InputKind::number).number;
 }
 
+bool answerIs(std::string_view answer, char upper) {
+  return answer.size() == 1 && (answer[0] == upper || answer[0] == upper - 'A' + 'a');
+}
+
 }  // namespace kov

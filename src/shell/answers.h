@@ -24,6 +24,9 @@ PromptedAnswer promptedInput(Console& console, std::string_view prompt, InputKin
 std::string promptedText(Console& console, std::string_view prompt, PromptMark mark = PromptMark::question);
 float promptedNumber(Console& console, std::string_view prompt);
 
+// Whether an answer is the one letter `upper`, typed in either case.
+bool answerIs(std::string_view answer, char upper);
+
 // How a typed line is read as one item; false means "?Redo from start".
 // `overflow` is set for a number beyond the single-precision range.
 bool parseTextAnswer(std::string_view line, std::string& text);

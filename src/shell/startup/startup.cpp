@@ -45,8 +45,8 @@ void chooseColours(Session& s) {
   con.locate(3, 2);
   con.write("Do you have a color monitor? Y/N? :");
   std::string answer = readKeyWithDefault(con, "Y");
-  if (answer == "Q" || answer == "q") exitProgram(s);
-  s.monochrome = answer == "N" || answer == "n";
+  if (answerIs(answer, 'Q')) exitProgram(s);
+  s.monochrome = answerIs(answer, 'N');
   s.colours.c = s.monochrome ? kMonochromeSet : kColourSet;
 }
 
