@@ -4,7 +4,6 @@
 
 #include "dataset/session.h"
 #include "shell/answers.h"
-#include "shell/failing_places.h"
 #include "shell/print.h"
 
 namespace kov {

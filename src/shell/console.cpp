@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-
 namespace kov {
 
 Console::Console(Machine& machine) : machine_(machine) {

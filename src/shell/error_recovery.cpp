@@ -9,8 +9,8 @@
 namespace kov {
 namespace {
 
-// Rules 2 to 4 go on in the save when it failed there, and at the failed
-// operation anywhere else.
+// A disk trouble (write protect, not ready, full) goes on in the save when it
+// failed there, and at the failed operation anywhere else.
 Continuation diskTrouble(int place, Continuation inTheSave) {
   return places::belongsToSave(place) ? inTheSave : Continuation::failedOperation;
 }
