@@ -31,8 +31,6 @@ constexpr int reportLine = places::correlation + 40;
 constexpr int printerCopy = places::correlation + 41;
 }  // namespace at
 
-
-
 void writeCorrelationReport(OutputDevice& out, const Session& s, CorrelationReportMode mode, const WorkMatrix& w) {
   const DataSet& d = s.data;
   const CorrelationResults& r = s.correlation;

@@ -29,13 +29,6 @@ constexpr int t = places::dependentTTest + 17;
 constexpr int df = places::dependentTTest + 18;
 }  // namespace at
 
-
-void waitForReturn(Console& con) {
-  con.lineEnd();
-  con.write("To return to the menu, press Return");
-  readKeyWithDefault(con, "");
-}
-
 }  // namespace
 
 int findDifferenceVariable(const DataSet& d) {
@@ -112,7 +105,7 @@ void dependentTTest(Session& s) {
     if (made == DifferenceOutcome::noRoom) {
       Print(con).text("The data set already holds 10 variables, so there is no room for a differences").end();
       Print(con).text("variable. Name one of the variables DIF, or remove a variable, and try again.").end();
-      waitForReturn(con);
+      waitForReturnToMenu(con);
       return;
     }
   }

@@ -40,7 +40,6 @@ constexpr int t = places::independentTTest + 30;
 constexpr int tableLine = places::independentTTest + 40;
 }  // namespace at
 
-
 GroupStatistics groupStatistics(const DataSet& d, int variable, int group) {
   GroupStatistics g;
   g.n = d.groupSizes[group];

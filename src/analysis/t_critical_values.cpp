@@ -43,6 +43,10 @@ void reportTDecision(Session& s, float t, float df, std::string_view testedQuant
       .number(comparisonValue)
       .text(".")
       .end();
+  waitForReturnToMenu(con);
+}
+
+void waitForReturnToMenu(Console& con) {
   con.lineEnd();
   con.write("To return to the menu, press Return");
   readKeyWithDefault(con, "");

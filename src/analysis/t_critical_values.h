@@ -6,6 +6,7 @@
 
 namespace kov {
 struct Session;
+class Console;
 
 // Entries 1..20 belong to 1..20 degrees of freedom, 21..25 to 25, 30, 40, 60
 // and 120; entry 0 is unused.
@@ -22,5 +23,9 @@ int tCriticalIndex(float df);
 // |t| exceeds the critical value, "No" otherwise, equality included), then
 // waits for Return. t has already been brought to three decimals.
 void reportTDecision(Session& session, float t, float df, std::string_view testedQuantity, float comparisonValue);
+
+// An empty line, "To return to the menu, press Return", and the wait for it:
+// how a t-test's screen ends.
+void waitForReturnToMenu(Console& console);
 
 }  // namespace kov

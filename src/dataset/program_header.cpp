@@ -24,20 +24,12 @@ void drawProgramHeader(Session& s, std::string_view titleLine, Border border) {
   }
 }
 
-}  // namespace kov
-
-namespace kov {
-
 void showComputingLabel(Session& s) {
   s.console.setColours(s.colours[6], s.colours[7]);
   s.console.locate(std::nullopt, 30);
   s.console.write("  Computing  ");
   s.console.lineEnd();
 }
-
-}  // namespace kov
-
-namespace kov {
 
 std::string fittedName(const std::string& name, size_t width) {
   std::string out = name.substr(0, width);

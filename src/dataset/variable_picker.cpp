@@ -9,7 +9,6 @@
 namespace kov {
 namespace {
 
-
 void listVariableNames(Session& s) {
   Print(s.console).text("Variable name not entered correctly. Enter again. Variable names are:").end();
   for (int v = 1; v <= variablesIn(s.data); ++v) Print(s.console).text(s.data.variableNames[v]).end();

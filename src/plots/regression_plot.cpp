@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kPlace = places::regressionPlot;
 
-
 // The line of Y on X and the value steps of one pixel, worked out in this
 // order before anything is drawn.
 struct RegressionLine {
