@@ -70,19 +70,6 @@ void writeCorrelationReport(OutputDevice& out, const Session& s, CorrelationRepo
           .end();
 }
 
-// The printer question of this report stands directly under it, with no
-// empty line before it.
-PrintAnswer askPrintOutputUnderReport(Session& s) {
-  s.console.write("Do you want to print the output? Y/N? :");
-  std::string answer = readKeyWithDefault(s.console, "N");
-  if (answerIs(answer, 'Q')) return PrintAnswer::quit;
-  if (answerIs(answer, 'Y')) {
-    s.printerCopy = true;
-    return PrintAnswer::print;
-  }
-  return PrintAnswer::noPrint;
-}
-
 }  // namespace
 
 void computeCorrelations(const DataSet& d, CorrelationReportMode mode, WorkMatrix& w, CorrelationResults& r) {
@@ -137,7 +124,8 @@ ReportEnd runCorrelationReport(Session& s, CorrelationReportMode mode, WorkMatri
   for (;;) {
     channel.close();
     if (s.printerCopy) break;
-    PrintAnswer answer = askPrintOutputUnderReport(s);
+    // The printer question stands directly under the report.
+    PrintAnswer answer = askPrintOutputAtCursor(s);
     if (answer == PrintAnswer::quit) return ReportEnd::userLeft;
     if (answer != PrintAnswer::print) break;
     // The same text again, nothing recomputed.

@@ -7,6 +7,10 @@ namespace kov {
 
 PrintAnswer askPrintOutput(Session& s) {
   s.console.lineEnd();
+  return askPrintOutputAtCursor(s);
+}
+
+PrintAnswer askPrintOutputAtCursor(Session& s) {
   s.console.write("Do you want to print the output? Y/N? :");
   std::string answer = readKeyWithDefault(s.console, "N");
   if (answerIs(answer, 'Q')) return PrintAnswer::quit;

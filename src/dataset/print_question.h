@@ -8,4 +8,6 @@ enum class PrintAnswer { quit, print, noPrint };
 // Prints an empty line, asks "Do you want to print the output? Y/N? :"
 // (default N) and reads the answer; Y or y also sets printerCopy.
 PrintAnswer askPrintOutput(Session& session);
+// The same question at the cursor, with no empty line before it.
+PrintAnswer askPrintOutputAtCursor(Session& session);
 }  // namespace kov

@@ -1,8 +1,8 @@
 #pragma once
 // Every statement that can fail has its own positive number, its
 // failingPlace, shown by the untrapped-error report. Each routine owns a
-// block of a hundred numbers; the handler recognises the save's places by
-// their block and the two places it treats specially by name.
+// block of a hundred numbers; the handler recognises the save's and the load's
+// places by their block and the two places it treats specially by name.
 namespace kov::places {
 
 // Blocks, one per routine.

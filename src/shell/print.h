@@ -28,8 +28,8 @@ class Print {
   // Values written with a picture are not moved to a new line as a whole.
   Print& picture(std::string_view picture, const std::vector<PictureValue>& values);
   Print& picture(std::string_view picture, float value) { return this->picture(picture, {PictureValue{value}}); }
-  // Characters written as they stand, with no item check (the line editor,
-  // answers shown at a fixed place).
+  // Characters written as they stand, with no item check (status labels,
+  // names already cut to the width of their column).
   Print& raw(std::string_view chars);
   Print& comma();
   void end();
