@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dataset/program_header.h"
 #include "dataset/session.h"
 #include "shell/answers.h"
 #include "shell/print.h"
@@ -189,10 +190,7 @@ void drawMenu(Session& s) {
   };
   for (const char* line : lines) Print(con).text(line).end();
   con.lineEnd();
-  con.locate(std::nullopt, 12);
-  Print(con).text("Enter number of your choice, and press return").end();
-  con.locate(std::nullopt, 12);
-  Print(con).text("or press return to go to main menu. :");
+  writeLinesAt(s, 12, {"Enter number of your choice, and press return", "or press return to go to main menu. :"}, false);
 }
 
 }  // namespace
