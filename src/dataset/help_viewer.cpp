@@ -16,27 +16,16 @@ constexpr int kReadHelpFile = places::showHelp + 2;
 constexpr int kLinesPerPage = 22;
 constexpr uint8_t kEndOfFile = 26;
 
-// Carries out one disk operation; after a failure the error recovery has
-// its say (a drive not ready: the message, then the same operation again;
-// anything else: the untrapped-error report and the rerun, thrown from it).
-template <class Operation>
-auto retrying(Session& s, Operation operation) {
-  for (;;) {
-    try {
-      return operation();
-    } catch (const KovError& error) {
-      s.recovery.handle(error);
-    }
-  }
-}
-
+// Every disk operation goes through attempt(): after a drive not ready the
+// message, then the same operation again; anything else ends in the
+// untrapped-error report and the rerun, thrown from the handler.
 class HelpFile {
  public:
   HelpFile(Session& s, std::unique_ptr<InputFile> file) : s_(s), file_(std::move(file)) {}
 
   // No byte left, or the next one is the end-of-file mark.
   bool atEnd() {
-    std::optional<uint8_t> next = retrying(s_, [&] { return file_->peekByte(kReadHelpFile); });
+    std::optional<uint8_t> next = attempt(s_.recovery, [&] { return file_->peekByte(kReadHelpFile); });
     return !next || *next == kEndOfFile;
   }
 
@@ -45,10 +34,10 @@ class HelpFile {
   std::string readLine() {
     std::string line;
     while (!atEnd()) {
-      uint8_t c = *retrying(s_, [&] { return file_->readByte(kReadHelpFile); });
+      uint8_t c = *attempt(s_.recovery, [&] { return file_->readByte(kReadHelpFile); });
       if (c == 13) {
-        std::optional<uint8_t> next = retrying(s_, [&] { return file_->peekByte(kReadHelpFile); });
-        if (next && *next == 10) retrying(s_, [&] { return file_->readByte(kReadHelpFile); });
+        std::optional<uint8_t> next = attempt(s_.recovery, [&] { return file_->peekByte(kReadHelpFile); });
+        if (next && *next == 10) attempt(s_.recovery, [&] { return file_->readByte(kReadHelpFile); });
         break;
       }
       line += static_cast<char>(c);
@@ -104,7 +93,7 @@ void showHelp(Session& s) {
   Console& con = s.console;
   con.setColours(s.colours[2], s.colours[3]);
   {
-    HelpFile help(s, retrying(s, [&] { return s.machine.disk().openForReading("KOV.HLP", kOpenHelpFile); }));
+    HelpFile help(s, attempt(s.recovery, [&] { return s.machine.disk().openForReading("KOV.HLP", kOpenHelpFile); }));
     pageThrough(s, help);
   }  // the file is closed here
   con.setColours(std::nullopt, s.colours[6]);
