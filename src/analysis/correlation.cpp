@@ -153,14 +153,14 @@ void correlationProgram(Session& s) {
   showComputingLabel(s);
   con.setColours(c[2], c[6]);
   // Kept for this visit: the regression inverts part of it in place.
-  WorkMatrix work{};
-  if (runCorrelationReport(s, CorrelationReportMode::full, work) == ReportEnd::userLeft) return;
+  WorkMatrix workMatrix{};
+  if (runCorrelationReport(s, CorrelationReportMode::full, workMatrix) == ReportEnd::userLeft) return;
 
   con.lineEnd();
   con.write("Do you want to compute Mult-R? Y/N? :");
   answer = readKeyWithDefault(con, "N");
   if (answerIs(answer, 'Y')) {
-    multipleRegression(s, work);
+    multipleRegression(s, workMatrix);
     return;
   }
   if (answerIs(answer, 'Q')) return;

@@ -21,13 +21,13 @@ enum class ReportEnd { finished, userLeft };  // userLeft: Q at the printer ques
 void correlationProgram(Session& session);
 
 // Computes, writes the report to the screen, offers the printer copy.
-ReportEnd runCorrelationReport(Session& session, CorrelationReportMode mode, WorkMatrix& work);
+ReportEnd runCorrelationReport(Session& session, CorrelationReportMode mode, WorkMatrix& workMatrix);
 
 // The computation alone, in single precision and in the order the report has
 // always used (raw moments in one pass, divisor N). Updates means and
 // standard deviations of variables 1..NV; only `full` copies the matrix into
 // results.correlations. Raises 11, 5 or 6 through the checked helpers.
-void computeCorrelations(const DataSet& data, CorrelationReportMode mode, WorkMatrix& work,
+void computeCorrelations(const DataSet& data, CorrelationReportMode mode, WorkMatrix& workMatrix,
                          CorrelationResults& results);
 
 }  // namespace kov

@@ -113,9 +113,9 @@ void dependentTTest(Session& s) {
   con.lineEnd();
   showComputingLabel(s);
   con.setColours(15, 0);
-  WorkMatrix work{};
+  WorkMatrix workMatrix{};
   // Q at its printer question only skips the printer copy.
-  runCorrelationReport(s, CorrelationReportMode::descriptiveOnly, work);
+  runCorrelationReport(s, CorrelationReportMode::descriptiveOnly, workMatrix);
 
   con.setColours(c[2], std::nullopt);
   con.lineEnd();

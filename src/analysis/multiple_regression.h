@@ -27,10 +27,10 @@ struct RegressionResults {
 // correlations with the predicted variable. Needs NV of at least 2. Raises
 // 11 for a pivot of 0 or an R squared of 1, 5 for a negative R squared.
 RegressionResults computeMultipleRegression(const DataSet& data, const CorrelationResults& results,
-                                            WorkMatrix& work);
+                                            WorkMatrix& workMatrix);
 
 // The report, its printer copy and the closing prompt. With fewer than two
 // variables there is nothing to predict from: a message says so instead.
-void multipleRegression(Session& session, WorkMatrix& work);
+void multipleRegression(Session& session, WorkMatrix& workMatrix);
 
 }  // namespace kov

@@ -19,8 +19,8 @@
 namespace kov {
 namespace {
 
-constexpr std::array<int, 9> kColourSet = {0, 11, 14, 1, 8, 15, 0, 3, 12};
-constexpr std::array<int, 9> kMonochromeSet = {0, 15, 15, 0, 0, 15, 0, 15, 15};
+constexpr std::array<int, 9> colourSet = {0, 11, 14, 1, 8, 15, 0, 3, 12};
+constexpr std::array<int, 9> monochromeSet = {0, 15, 15, 0, 0, 15, 0, 15, 15};
 
 // Start-up steps 4 to 7; step 7 (the main menu) loops until an exception.
 void fromStepFour(Session& s) {
@@ -47,7 +47,7 @@ void chooseColours(Session& s) {
   std::string answer = readKeyWithDefault(con, "Y");
   if (answerIs(answer, 'Q')) exitProgram(s);
   s.monochrome = answerIs(answer, 'N');
-  s.colours.c = s.monochrome ? kMonochromeSet : kColourSet;
+  s.colours.c = s.monochrome ? monochromeSet : colourSet;
 }
 
 void mainMenu(Session& s) {
