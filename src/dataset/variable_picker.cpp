@@ -45,12 +45,8 @@ PickOutcome pickVariablePair(Session& s) {
     if (answerIs(sel.xName, 'Q')) return PickOutcome::cancelled;
     // A Q here is no cancel: it is looked up like any other name.
     sel.yName = promptedText(s.console, "Which variable for Y ? Type variable name ");
-    sel.xIndex = 0;
-    sel.yIndex = 0;
-    for (int v = 1; v <= variablesIn(s.data); ++v) {
-      if (s.data.variableNames[v] == sel.xName) sel.xIndex = static_cast<float>(v);
-      if (s.data.variableNames[v] == sel.yName) sel.yIndex = static_cast<float>(v);
-    }
+    sel.xIndex = static_cast<float>(variableNamed(s.data, sel.xName));
+    sel.yIndex = static_cast<float>(variableNamed(s.data, sel.yName));
     if (sel.xIndex != 0 && sel.yIndex != 0) return PickOutcome::chosen;
     listVariableNames(s);
   }
