@@ -9,6 +9,7 @@ namespace kov {
 
 int wholeNumber(float value) {
   double r = std::round(static_cast<double>(value));  // halves away from zero
+  if (std::isnan(r)) return 0;  // never a count; casting it would be undefined
   if (r > 2147483647.0) return 2147483647;
   if (r < -2147483647.0) return -2147483647;
   return static_cast<int>(r);

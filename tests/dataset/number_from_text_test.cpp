@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "dataset/data_set.h"
 
 namespace kov {
@@ -48,6 +50,8 @@ TEST(WholeNumber, RoundsHalvesAwayFromZero) {
   EXPECT_EQ(wholeNumber(2.5f), 3);
   EXPECT_EQ(wholeNumber(-2.5f), -3);
   EXPECT_EQ(wholeNumber(2.4f), 2);
+  EXPECT_EQ(wholeNumber(std::nanf("")), 0);
+  EXPECT_EQ(wholeNumber(1e20f), 2147483647);
 }
 
 }  // namespace
