@@ -11,12 +11,6 @@
 namespace kov::testing {
 namespace {
 
-std::string sample(const std::string& name) {
-  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The lines of a text file written with CR LF line ends and a final byte 26.
 std::vector<std::string> textLines(const std::string& bytes) {
@@ -62,7 +56,7 @@ TEST(HandOffScenario, QReturnsToTheMainMenu) {
 }
 
 TEST(HelpScenario, TheSampleHelpFilePagesThroughChoiceSeven) {
-  const std::string help = sample("KOV.HLP");
+  const std::string help = sampleFile("KOV.HLP");
   const std::vector<std::string> lines = textLines(help);
   ASSERT_GT(lines.size(), 22u * 3);
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
@@ -96,7 +90,7 @@ TEST(Samples, DataFilesFollowTheFormat) {
   const Case cases[] = {{"PREPOST.DAT", 3, 20, {10, 10}}, {"REGRESS.DAT", 4, 25, {25}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> lines = textLines(sample(c.name));
+    std::vector<std::string> lines = textLines(sampleFile(c.name));
     ASSERT_EQ(lines.size(), 1u + c.variables + c.subjects);
     std::string header = " " + std::to_string(c.variables) + "  " + std::to_string(c.subjects) + "  " +
                          std::to_string(c.sizes.size()) + " ";
@@ -113,7 +107,7 @@ TEST(Samples, DataFilesFollowTheFormat) {
 }
 
 TEST(Samples, DifferencesVariableIsPostMinusPre) {
-  std::vector<std::string> lines = textLines(sample("PREPOST.DAT"));
+  std::vector<std::string> lines = textLines(sampleFile("PREPOST.DAT"));
   ASSERT_EQ(lines[3], "DIF");
   for (size_t i = 4; i < lines.size(); ++i) {
     std::vector<float> v = numbers(lines[i]);
@@ -123,7 +117,7 @@ TEST(Samples, DifferencesVariableIsPostMinusPre) {
 }
 
 TEST(Samples, HeaderlessFileHoldsValueLinesOnly) {
-  std::vector<std::string> lines = textLines(sample("TRIALS.RAW"));
+  std::vector<std::string> lines = textLines(sampleFile("TRIALS.RAW"));
   ASSERT_EQ(lines.size(), 12u);
   for (const std::string& line : lines) EXPECT_EQ(numbers(line).size(), 2u) << line;
 }

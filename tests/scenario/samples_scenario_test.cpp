@@ -11,17 +11,11 @@
 namespace kov::testing {
 namespace {
 
-std::string sample(const std::string& name) {
-  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Copies a sample into the run's directory and gives the keys that load it
 // through data menu entry 1 and go back to the main menu.
 std::string loadSample(Scenario& run, const std::string& name) {
-  run.writeFile(name, sample(name));
+  run.writeFile(name, sampleFile(name));
   return "1\r1\r" + name + "\r\r";
 }
 
@@ -74,7 +68,7 @@ TEST(SamplesScenario, RegressRunsTheCorrelationsAndMultR) {
 
 TEST(SamplesScenario, TrialsIsReadThroughRawEntryWithATypedHeader) {
   Scenario run;
-  run.writeFile("TRIALS.RAW", sample("TRIALS.RAW"));
+  run.writeFile("TRIALS.RAW", sampleFile("TRIALS.RAW"));
   // Entry 2: the header as the help file gives it, then 1 and the file name;
   // then the independent t-test on TRIAL2.
   const std::string entry = "1\r2\r2\rTRIAL1\rTRIAL2\r12\r2\r6\r6\r1TRIALS.RAW\r\r";

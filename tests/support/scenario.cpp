@@ -1,5 +1,7 @@
 #include "support/scenario.h"
 
+#include <fstream>
+
 #include <sstream>
 
 #include "shell/program_end.h"
@@ -53,6 +55,13 @@ bool Scenario::shown(const std::string& text) const {
   for (const auto& s : screens())
     if (s.find(text) != std::string::npos) return true;
   return false;
+}
+
+std::string sampleFile(const std::string& name) {
+  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace kov::testing

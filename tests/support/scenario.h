@@ -14,6 +14,9 @@
 
 namespace kov::testing {
 
+// A file of the project's samples/ folder, as it is shipped.
+std::string sampleFile(const std::string& name);
+
 class Scenario {
  public:
   enum class Ending { programEnd, fatal, keysRanOut };
