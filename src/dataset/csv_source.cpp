@@ -10,10 +10,10 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Called only for a cell with a blank at one end or the other: most cells
+// have none and are left unwritten, so that the view the reader stored is
+// read back as it was stored.
 void trim(std::string_view& cell) {
-  // Most cells have no blank at either end: they are left unwritten, so
-  // that the view the reader stored is read back as it was stored.
-  if (cell.empty() || (!isBlank(cell.front()) && !isBlank(cell.back()))) return;
   while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.remove_suffix(1);
   while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
 }
@@ -71,12 +71,11 @@ bool CsvSource::nextRowViews(std::vector<std::string_view>& cells) {
     }
     cells.resize(*n);
     if (withPoint_.size() < *n) withPoint_.resize(*n);
+    const bool decimalComma = reader_.delimiter() == ';';
     auto tidy = [&](size_t c) {
-      std::string_view cell = cells[c];
-      const std::string_view read = cell;
-      trim(cell);
-      if (reader_.delimiter() == ';') takeDecimalComma(cell, withPoint_[c]);
-      if (cell.data() != read.data() || cell.size() != read.size()) cells[c] = cell;
+      std::string_view& cell = cells[c];
+      if (!cell.empty() && (isBlank(cell.front()) || isBlank(cell.back()))) trim(cell);
+      if (decimalComma) takeDecimalComma(cell, withPoint_[c]);
     };
     if (!read_) {
       for (size_t c = 0; c < *n; ++c) tidy(c);
