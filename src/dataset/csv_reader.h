@@ -95,8 +95,7 @@ class CsvRecordReader {
   int record_ = 0;
   std::optional<CsvFault> fault_;
   bool selective_ = false;    // storeOnly() was called
-  std::vector<char> stored_;  // [column]: whether its field is stored
-  size_t storedEnd_ = 0;      // no column from here on is stored
+  std::vector<char> stored_;  // [column]: whether its field is stored (none past its end)
   bool blank_ = false;
   std::vector<std::string_view> views_;  // next()'s views of a plain line
   std::vector<std::string> fields_;      // nextViews()'s fields of any other record
