@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -167,39 +168,68 @@ void appendDecimalText(std::string& out, const DecimalNumber& n) {
 }
 
 void appendDecimalText(std::string& out, const DecimalView& n) {
+  // The export's values are mostly their own shortest form.
   if (!n.shortest.empty()) {
     out.append(n.shortest);
     return;
   }
-  // The plain forms without a copy; the rare exponent form by way of the digits.
+  const size_t at = out.size();
+  out.resize(at + n.mostTextBytes());
+  out.resize(static_cast<size_t>(writeDecimalText(out.data() + at, n) - out.data()));
+}
+
+char* writeDecimalText(char* out, const DecimalView& n) {
+  auto copy = [&](const char* from, size_t size) {
+    std::memcpy(out, from, size);
+    out += size;
+  };
+  if (!n.shortest.empty()) {
+    copy(n.shortest.data(), n.shortest.size());
+    return out;
+  }
+  // The forms of the DecimalNumber's text above, the digits copied from
+  // where they stand.
   constexpr long kMostPaddingZeros = 8;
   const long count = static_cast<long>(n.significantDigits());
   if (count == 0) {
-    out += '0';
-    return;
+    *out++ = '0';
+    return out;
   }
   const long h = static_cast<long>(n.head.size());
   auto digits = [&](long from, long to) {  // digits [from, to) of head then tail
-    if (from < h) out.append(n.head.data() + from, static_cast<size_t>(std::min(to, h) - from));
-    if (to > h) out.append(n.tail.data() + (std::max(from, h) - h), static_cast<size_t>(to - std::max(from, h)));
+    if (from < h) copy(n.head.data() + from, static_cast<size_t>(std::min(to, h) - from));
+    if (to > h) copy(n.tail.data() + (std::max(from, h) - h), static_cast<size_t>(to - std::max(from, h)));
   };
+  auto zeros = [&](long many) {
+    std::memset(out, '0', static_cast<size_t>(many));
+    out += many;
+  };
+  if (n.negative) *out++ = '-';
   if (n.pointAt >= count && n.pointAt - count <= kMostPaddingZeros) {
-    if (n.negative) out += '-';
     digits(0, count);
-    out.append(static_cast<size_t>(n.pointAt - count), '0');
+    zeros(n.pointAt - count);
   } else if (n.pointAt > 0 && n.pointAt < count) {
-    if (n.negative) out += '-';
     digits(0, n.pointAt);
-    out += '.';
+    *out++ = '.';
     digits(n.pointAt, count);
   } else if (n.pointAt <= 0 && -n.pointAt <= kMostPaddingZeros) {
-    if (n.negative) out += '-';
-    out += '.';
-    out.append(static_cast<size_t>(-n.pointAt), '0');
+    *out++ = '.';
+    zeros(-n.pointAt);
     digits(0, count);
   } else {
-    appendDecimalText(out, n.number());
+    digits(0, 1);
+    if (count > 1) {
+      *out++ = '.';
+      digits(1, count);
+    }
+    const long exponent = n.pointAt - 1;
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    const long size = exponent < 0 ? -exponent : exponent;
+    if (size < 10) *out++ = '0';
+    out = std::to_chars(out, out + 8, size).ptr;
   }
+  return out;
 }
 
 bool beyondKovRange(const DecimalNumber& n) {

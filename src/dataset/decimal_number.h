@@ -29,6 +29,9 @@ struct DecimalView {
   std::string_view shortest;
 
   size_t significantDigits() const { return head.size() + tail.size(); }
+  // The most bytes its text takes: the digits, a sign, a point, and eight
+  // zeros or an exponent.
+  size_t mostTextBytes() const { return significantDigits() + 16; }
   DecimalNumber number() const;
 };
 
@@ -38,6 +41,9 @@ std::optional<DecimalView> viewDecimal(std::string_view text);
 // copied once it is seen (`into` holds nothing of use when false).
 bool viewDecimal(std::string_view text, DecimalView& into);
 void appendDecimalText(std::string& out, const DecimalView& number);
+// The same written from `out` on, for the import's rows: at most
+// number.mostTextBytes() bytes, the end of them returned.
+char* writeDecimalText(char* out, const DecimalView& number);
 // Beyond the range of KOV's numbers (the largest single it reads, about
 // 1.7E+38): the data file would load it as an overflow.
 bool beyondKovRange(const DecimalNumber& number);

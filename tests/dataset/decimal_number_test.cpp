@@ -62,6 +62,24 @@ TEST(DecimalNumber, EveryDigitIsKeptInTheShortestText) {
   }
 }
 
+TEST(DecimalNumber, ARowsTextStaysInTheRoomMadeForIt) {
+  // The longest forms: every padding zero, a sign and a point, exponents of
+  // seven and eight digits (the largest a cell can give). The bytes past
+  // the room stay as they were.
+  for (const char* cell : {"-100000000", "-.000000001", "-1.5e-9999999", "-12345678901234567890e9999999",
+                                 "-.12345678901234567890e-9999999", "1e99999999999", "-123.456"}) {
+    SCOPED_TRACE(cell);
+    const std::optional<DecimalView> view = viewDecimal(cell);
+    ASSERT_TRUE(view);
+    const std::string text = decimalText(*parseDecimal(cell));
+    std::string room(view->mostTextBytes() + 8, '#');
+    char* end = writeDecimalText(room.data(), *view);
+    EXPECT_EQ(std::string(room.data(), end), text);
+    EXPECT_LE(static_cast<size_t>(end - room.data()), view->mostTextBytes());
+    EXPECT_EQ(room.substr(view->mostTextBytes()), "########");
+  }
+}
+
 TEST(DecimalNumber, OnlyTheFormsSpreadsheetsWriteAreNumbers) {
   for (const char* text : {"", "-", ".", "+.", "1e", "1e+", "e5", "1.2.3", " 1", "1 ", "1,5", "0x10", "1d3", "NA",
                            "inf", "nan", "1_000", "--1"}) {
