@@ -43,7 +43,10 @@ uint32_t marksOf(const char* p, char c) {
 #if defined(__SSE2__)
   // NOLINTBEGIN(portability-simd-intrinsics): the loop below is the portable form
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
+  // c in every byte by way of a word (_mm_set1_epi8 goes through memory, a
+  // byte stored and read back as a word, which stalls the loop).
+  const __m128i pattern = _mm_set1_epi32(static_cast<int>(0x01010101u * static_cast<uint8_t>(c)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern)));
   // NOLINTEND(portability-simd-intrinsics)
 #else
   uint32_t marks = 0;
