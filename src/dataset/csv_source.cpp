@@ -69,7 +69,7 @@ bool CsvSource::nextRowViews(std::vector<std::string_view>& cells) {
                    "the row has " + std::to_string(*n) + " columns, the first row " + std::to_string(names_.size())});
       return false;
     }
-    cells.resize(*n);
+    if (cells.size() != *n) cells.resize(*n);  // mostly as the row before
     if (withPoint_.size() < *n) withPoint_.resize(*n);
     const bool decimalComma = reader_.delimiter() == ';';
     auto tidy = [&](size_t c) {
