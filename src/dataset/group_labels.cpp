@@ -50,6 +50,15 @@ std::optional<int> exportedGroup(const std::string& label) {
   return n;
 }
 
+// Whether a cell is the one seen last: a group's cells are short and
+// mostly the same, too short for a call to memcmp to pay.
+bool sameCell(std::string_view cell, const std::string& last) {
+  if (cell.size() != last.size()) return false;
+  for (size_t i = 0; i < cell.size(); ++i)
+    if (cell[i] != last[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 bool isMissingCell(std::string_view cell) { return cell.empty() || cell == "NA" || cell == "."; }
@@ -67,7 +76,7 @@ std::string_view GroupLabels::keyOf(std::string_view cell) {
 bool GroupLabels::add(std::string_view cell, long row, int column) {
   // Rows of a group mostly stand together: the same cell as before is the
   // same value.
-  if (last_ != static_cast<size_t>(-1) && cell == lastCell_) {
+  if (last_ != static_cast<size_t>(-1) && sameCell(cell, lastCell_)) {
     ++values_[last_].rows;
     return true;
   }
@@ -180,7 +189,7 @@ long GroupLabels::sizeOf(int group) const {
 }
 
 int GroupLabels::groupOf(std::string_view cell) {
-  if (cell == lastLookedUp_) return lastGroup_;
+  if (sameCell(cell, lastLookedUp_)) return lastGroup_;
   auto it = index_.find(std::string(keyOf(cell)));
   lastLookedUp_ = cell;
   lastGroup_ = it == index_.end() ? 0 : values_[it->second].group;
