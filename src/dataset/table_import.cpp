@@ -24,9 +24,11 @@ std::string quoted(std::string_view cell) { return "\"" + std::string(cell) + "\
 
 const char* const kDropHint = "; use --drop-incomplete to leave out the rows with a missing value";
 
-// The data file's bytes, gathered into pieces of a megabyte before they go
-// to the file. A row is written straight into the piece through a pointer,
-// in room made for the most it can take.
+// The data file's bytes, gathered into pieces of 128 KB before they go
+// to the file: few system calls, and a piece small enough to stay in the
+// processor's cache until the system copies it out. A row is written
+// straight into the piece through a pointer, in room made for the most it
+// can take.
 class Writer {
  public:
   explicit Writer(OutputFile& file) : file_(file) {}
@@ -46,7 +48,7 @@ class Writer {
   }
 
  private:
-  static constexpr size_t kPiece = 1u << 20;
+  static constexpr size_t kPiece = 128u << 10;
   OutputFile& file_;
   std::string piece_;  // its first used_ bytes are the data file's next
   size_t used_ = 0;
