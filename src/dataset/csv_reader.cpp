@@ -133,14 +133,8 @@ bool CsvRecordReader::more() {
   at_ = end_ = 0;
   quoteAt_ = carriageReturnAt_ = kUnknown;
   while (!ended_ && end_ < buffer_.size()) {
-    std::span<const uint8_t> bytes = file_.available(place_);
-    if (bytes.empty()) {
-      ended_ = true;
-      break;
-    }
-    const size_t n = std::min(bytes.size(), buffer_.size() - end_);
-    std::memcpy(buffer_.data() + end_, bytes.data(), n);
-    file_.take(n, place_);
+    const size_t n = file_.read(reinterpret_cast<uint8_t*>(buffer_.data()) + end_, buffer_.size() - end_, place_);
+    if (n == 0) ended_ = true;
     end_ += n;
   }
   return end_ > 0;
