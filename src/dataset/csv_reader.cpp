@@ -96,19 +96,32 @@ class FieldCutter {
 
 // Cuts the line from p at each delimiter up to its line feed, which is
 // returned; nothing when [p, end) holds no line feed or the line has too
-// many fields. A chunk at a step: the marks of its line feeds and of its
-// delimiters, the delimiters taken up to the first line feed.
-const char* cutLine(const char* p, const char* end, char delimiter, FieldCutter& cutter) {
+// many fields. `blanks` is set when the line holds a blank or a tab. A
+// chunk at a step: the marks of its line feeds, delimiters and blanks, those
+// past the first line feed left out.
+const char* cutLine(const char* p, const char* end, char delimiter, FieldCutter& cutter, bool& blanks) {
+  uint32_t blankMarks = 0;
   for (; end - p >= kChunk; p += kChunk) {
     const uint32_t lineFeeds = marksOf(p, '\n');
     uint32_t delimiters = marksOf(p, delimiter);
-    if (lineFeeds) delimiters &= (lineFeeds & -lineFeeds) - 1;
+    uint32_t chunkBlanks = marksOf(p, ' ') | marksOf(p, '\t');
+    if (lineFeeds) {
+      const uint32_t before = (lineFeeds & -lineFeeds) - 1;
+      delimiters &= before;
+      chunkBlanks &= before;
+    }
+    blankMarks |= chunkBlanks;
     for (; delimiters; delimiters &= delimiters - 1)
       if (!cutter.cut(p + std::countr_zero(delimiters))) return nullptr;
-    if (lineFeeds) return p + std::countr_zero(lineFeeds);
+    if (lineFeeds) {
+      blanks = blankMarks != 0;
+      return p + std::countr_zero(lineFeeds);
+    }
   }
+  blanks = blankMarks != 0;
   for (; p != end; ++p) {
     if (*p == '\n') return p;
+    if (*p == ' ' || *p == '\t') blanks = true;
     if (*p == delimiter && !cutter.cut(p)) return nullptr;
   }
   return nullptr;
@@ -155,7 +168,8 @@ size_t CsvRecordReader::plainLine(std::vector<std::string_view>& fields) {
   // the delimiters and the line feed together.
   const char* const from = buffer_.data() + at_;
   FieldCutter cutter(fields, from, selective_ ? &stored_ : nullptr);
-  const char* const lineFeed = cutLine(from, buffer_.data() + end_, delimiter_, cutter);
+  bool blanks = false;
+  const char* const lineFeed = cutLine(from, buffer_.data() + end_, delimiter_, cutter, blanks);
   if (!lineFeed) return kNotPlain;
   const char* end = lineFeed;
   if (end != from && end[-1] == '\r') --end;
@@ -175,9 +189,15 @@ size_t CsvRecordReader::plainLine(std::vector<std::string_view>& fields) {
     return kNotPlain;
   // An empty line has no fields; any other has a last one after its last delimiter.
   if (length > 0 && !cutter.cut(end)) return kNotPlain;
-  const char* p = from;
-  while (p != end && (*p == delimiter_ || *p == ' ' || *p == '\t')) ++p;
-  blank_ = p == end;
+  bare_ = !blanks;
+  if (bare_) {
+    // Without blanks or tabs the line is blank only when it is all delimiters.
+    blank_ = length == 0 || cutter.count() == length + 1;
+  } else {
+    const char* p = from;
+    while (p != end && (*p == delimiter_ || *p == ' ' || *p == '\t')) ++p;
+    blank_ = p == end;
+  }
   if (fields.size() < cutter.count()) fields.resize(cutter.count());
   at_ += static_cast<size_t>(lineFeed - from) + 1;
   return cutter.count();
@@ -255,6 +275,7 @@ std::optional<size_t> CsvRecordReader::otherRecordViews(std::vector<std::string_
 
 std::optional<size_t> CsvRecordReader::quotedRecord(std::vector<std::string>& fields) {
   recordBytes_ = 0;
+  bare_ = false;  // not looked at: each field is trimmed
   size_t count = 0;    // fields ended so far
   bool begun = false;  // the current field has begun (a character or a quote)
   auto field = [&]() -> std::string& {

@@ -72,9 +72,12 @@ bool CsvSource::nextRowViews(std::vector<std::string_view>& cells) {
     if (cells.size() != *n) cells.resize(*n);  // mostly as the row before
     if (withPoint_.size() < *n) withPoint_.resize(*n);
     const bool decimalComma = reader_.delimiter() == ';';
+    // Most rows hold no blank or tab: no cell has one to trim.
+    const bool trimming = !reader_.bare();
+    if (!trimming && !decimalComma) return true;
     auto tidy = [&](size_t c) {
       std::string_view& cell = cells[c];
-      if (!cell.empty() && (isBlank(cell.front()) || isBlank(cell.back()))) trim(cell);
+      if (trimming && !cell.empty() && (isBlank(cell.front()) || isBlank(cell.back()))) trim(cell);
       if (decimalComma) takeDecimalComma(cell, withPoint_[c]);
     };
     if (!read_) {
