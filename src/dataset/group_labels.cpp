@@ -61,8 +61,6 @@ bool sameCell(std::string_view cell, const std::string& last) {
 
 }  // namespace
 
-bool isMissingCell(std::string_view cell) { return cell.empty() || cell == "NA" || cell == "."; }
-
 std::string_view GroupLabels::keyOf(std::string_view cell) {
   // A number counts as its value: "1" and "1.0" are one group.
   if (std::optional<DecimalView> n = viewDecimal(cell)) {

@@ -77,6 +77,7 @@ class GroupLabels {
 };
 
 // The cells a missing value stands as: empty, "NA" (R) and "." (SAS, Stata).
-bool isMissingCell(std::string_view cell);
+// Inline: both readings of an import ask it of millions of cells.
+inline bool isMissingCell(std::string_view cell) { return cell.empty() || cell == "NA" || cell == "."; }
 
 }  // namespace kov
