@@ -50,15 +50,6 @@ std::optional<int> exportedGroup(const std::string& label) {
   return n;
 }
 
-// Whether a cell is the one seen last: a group's cells are short and
-// mostly the same, too short for a call to memcmp to pay.
-bool sameCell(std::string_view cell, const std::string& last) {
-  if (cell.size() != last.size()) return false;
-  for (size_t i = 0; i < cell.size(); ++i)
-    if (cell[i] != last[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 std::string_view GroupLabels::keyOf(std::string_view cell) {
@@ -71,13 +62,7 @@ std::string_view GroupLabels::keyOf(std::string_view cell) {
   return cell;
 }
 
-bool GroupLabels::add(std::string_view cell, long row, int column) {
-  // Rows of a group mostly stand together: the same cell as before is the
-  // same value.
-  if (last_ != static_cast<size_t>(-1) && sameCell(cell, lastCell_)) {
-    ++values_[last_].rows;
-    return true;
-  }
+bool GroupLabels::addOther(std::string_view cell, long row, int column) {
   lastCell_ = cell;
   const std::string key(keyOf(cell));
   auto it = index_.find(key);
@@ -186,8 +171,7 @@ long GroupLabels::sizeOf(int group) const {
   return rows;
 }
 
-int GroupLabels::groupOf(std::string_view cell) {
-  if (sameCell(cell, lastLookedUp_)) return lastGroup_;
+int GroupLabels::groupOfOther(std::string_view cell) {
   auto it = index_.find(std::string(keyOf(cell)));
   lastLookedUp_ = cell;
   lastGroup_ = it == index_.end() ? 0 : values_[it->second].group;
