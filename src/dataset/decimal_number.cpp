@@ -188,18 +188,14 @@ void appendDecimalText(std::string& out, const DecimalView& n) {
   }
   const size_t at = out.size();
   out.resize(at + n.mostTextBytes());
-  out.resize(static_cast<size_t>(writeDecimalText(out.data() + at, n) - out.data()));
+  out.resize(static_cast<size_t>(writeOtherDecimalText(out.data() + at, n) - out.data()));
 }
 
-char* writeDecimalText(char* out, const DecimalView& n) {
+char* writeOtherDecimalText(char* out, const DecimalView& n) {
   auto copy = [&](const char* from, size_t size) {
     std::memcpy(out, from, size);
     out += size;
   };
-  if (!n.shortest.empty()) {
-    copy(n.shortest.data(), n.shortest.size());
-    return out;
-  }
   // The forms of the DecimalNumber's text above, the digits copied from
   // where they stand.
   constexpr long kMostPaddingZeros = 8;

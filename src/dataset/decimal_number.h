@@ -4,6 +4,7 @@
 // rounded to the seven digits KOV's own single precision keeps (the analysis
 // of variance reads the file's text in full), and the export writes a data
 // file's values back the same way.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,14 @@ std::optional<DecimalView> viewDecimal(std::string_view text);
 bool viewDecimal(std::string_view text, DecimalView& into);
 void appendDecimalText(std::string& out, const DecimalView& number);
 // The same written from `out` on, for the import's rows: at most
-// number.mostTextBytes() bytes, the end of them returned.
-char* writeDecimalText(char* out, const DecimalView& number);
+// number.mostTextBytes() bytes, the end of them returned. Inline for the
+// text that is its own shortest form, as most cells are.
+char* writeOtherDecimalText(char* out, const DecimalView& number);
+inline char* writeDecimalText(char* out, const DecimalView& number) {
+  if (number.shortest.empty()) return writeOtherDecimalText(out, number);
+  std::memcpy(out, number.shortest.data(), number.shortest.size());
+  return out + number.shortest.size();
+}
 // Beyond the range of KOV's numbers (the largest single it reads, about
 // 1.7E+38): the data file would load it as an overflow.
 bool beyondKovRange(const DecimalNumber& number);
