@@ -62,8 +62,13 @@ class FieldCutter {
  public:
   // `stored`: whether each column's field is stored, nothing for all.
   FieldCutter(std::vector<std::string_view>& fields, const char* from, const std::vector<char>* stored)
-      : fields_(fields), views_(fields.data()), room_(fields.size()), from_(from), all_(!stored),
-        stored_(stored ? stored->data() : nullptr), storedEnd_(stored ? stored->size() : 0) {}
+      : fields_(fields),
+        views_(fields.data()),
+        room_(fields.size()),
+        from_(from),
+        all_(!stored),
+        stored_(stored ? stored->data() : nullptr),
+        storedEnd_(stored ? stored->size() : 0) {}
 
   // The field that ends at `at`; false for one past the most a row has.
   bool cut(const char* at) {
@@ -275,7 +280,7 @@ std::optional<size_t> CsvRecordReader::otherRecordViews(std::vector<std::string_
 
 std::optional<size_t> CsvRecordReader::quotedRecord(std::vector<std::string>& fields) {
   recordBytes_ = 0;
-  bare_ = false;  // not looked at: each field is trimmed
+  bare_ = false;       // not looked at: each field is trimmed
   size_t count = 0;    // fields ended so far
   bool begun = false;  // the current field has begun (a character or a quote)
   auto field = [&]() -> std::string& {

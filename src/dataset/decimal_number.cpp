@@ -23,7 +23,8 @@ constexpr long kExponentLimit = 1000000;
 uint64_t notDigits(uint64_t w) {
   constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
   constexpr uint64_t kThrees = 0x3030303030303030u;
-  return ((w & kHighNibbles) ^ kThrees) | ((((w & 0x7F7F7F7F7F7F7F7Fu) + 0x0606060606060606u) & kHighNibbles) ^ kThrees);
+  return ((w & kHighNibbles) ^ kThrees) |
+         ((((w & 0x7F7F7F7F7F7F7F7Fu) + 0x0606060606060606u) & kHighNibbles) ^ kThrees);
 }
 
 // The end of the run of digits from p in the cell [cell, end): eight bytes

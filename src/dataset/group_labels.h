@@ -73,7 +73,7 @@ class GroupLabels {
     return true;
   }
   bool addOther(std::string_view cell, long row, int column);  // add() of a cell other than the last
-  int groupOfOther(std::string_view cell);                      // and groupOf()
+  int groupOfOther(std::string_view cell);                     // and groupOf()
   std::string_view keyOf(std::string_view cell);
   // Labels made groups 1..k: as they first appear, sorted by label or by
   // the value of their code; the export's "Group n" as n.

@@ -70,7 +70,7 @@ TEST(DecimalNumber, ARowsTextStaysInTheRoomMadeForIt) {
   // seven and eight digits (the largest a cell can give). The bytes past
   // the room stay as they were.
   for (const char* cell : {"-100000000", "-.000000001", "-1.5e-9999999", "-12345678901234567890e9999999",
-                                 "-.12345678901234567890e-9999999", "1e99999999999", "-123.456"}) {
+                           "-.12345678901234567890e-9999999", "1e99999999999", "-123.456"}) {
     SCOPED_TRACE(cell);
     const std::optional<DecimalView> view = viewDecimal(cell);
     ASSERT_TRUE(view);
