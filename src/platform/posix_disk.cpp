@@ -76,7 +76,7 @@ class PosixInputFile : public InputFile {
 
  private:
   // Nothing is taken when the read fails: a retry reads the same bytes.
-  size_t readFile(uint8_t* to, size_t n, int place) {
+  size_t readFile(uint8_t* to, size_t n, int place) const {
     ssize_t got;
     do got = ::read(fd_, to, n);
     while (got < 0 && errno == EINTR);
