@@ -69,8 +69,8 @@ bool viewDecimal(std::string_view t, DecimalView& n) {
   const bool point = fraction != wholeEnd;
   // Most cells are digits with a fraction that ends in a nonzero digit
   // once its trailing zeros are dropped, or a whole number that ends in
-  // one, and no zero leads either: seen without the steps below, the text
-  // its own shortest form when no zero was dropped.
+  // one, and no zero leads either: seen without the steps below, the
+  // shortest form the text up to the fraction's trailing zeros.
   if (p == end && !plus && whole != wholeEnd && *whole != '0') {
     const char* tailEnd = fractionEnd;
     while (tailEnd != fraction && tailEnd[-1] == '0') --tailEnd;
@@ -78,7 +78,7 @@ bool viewDecimal(std::string_view t, DecimalView& n) {
       n.head = std::string_view(whole, static_cast<size_t>(wholeEnd - whole));
       n.tail = std::string_view(fraction, static_cast<size_t>(tailEnd - fraction));
       n.pointAt = wholeEnd - whole;
-      if (tailEnd == fractionEnd) n.shortest = t;
+      n.shortest = t.substr(0, static_cast<size_t>(tailEnd - t.data()));
       return true;
     }
   }

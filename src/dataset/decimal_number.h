@@ -25,8 +25,9 @@ struct DecimalView {
   // and no trailing zero in tail (or in head when tail is empty).
   std::string_view head, tail;
   long pointAt = 0;  // as in DecimalNumber
-  // The text when it already is the shortest form ("51.25", "-7", ".5"),
-  // which is then written as it stands; empty otherwise.
+  // The shortest form where it stands in the text ("51.25", "-7", ".5",
+  // and "3.7" of "3.700"), which is then written as it stands; empty
+  // otherwise.
   std::string_view shortest;
 
   size_t significantDigits() const { return head.size() + tail.size(); }
