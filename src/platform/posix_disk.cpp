@@ -67,8 +67,9 @@ class PosixInputFile : public InputFile {
     pos_ += n;
   }
   size_t read(uint8_t* to, size_t n, int place) override {
-    // What the buffer still holds first; else straight from the file.
-    if (pos_ < len_ || atEnd_) return InputFile::read(to, n, place);
+    // What the buffer still holds first; else straight from the file (a
+    // read of nothing would look like its end).
+    if (pos_ < len_ || atEnd_ || n == 0) return InputFile::read(to, n, place);
     const size_t got = readFile(to, n, place);
     if (got == 0) atEnd_ = true;
     return got;

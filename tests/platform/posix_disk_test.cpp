@@ -98,6 +98,7 @@ TEST_F(PosixDiskTest, AFileReadsTheSameByteByByteThroughItsBufferAndStraightInto
     ASSERT_GT(read, 0u);
     ASSERT_LE(read, n);
     got.append(reinterpret_cast<const char*>(to.data()), read);
+    EXPECT_EQ(file->read(to.data(), 0, 1), 0u) << "nothing asked, nothing read, and not the end";
     const std::span<const uint8_t> at = file->available(1);
     if (!at.empty()) {
       got += static_cast<char>(at[0]);
