@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dataset/text_input.h"
 #include "platform/machine.h"
@@ -31,49 +34,102 @@ char findDelimiter(std::string_view text) {
   return kCandidates[best];
 }
 
-// The first `c` in [p, end), or end: eight bytes at a step, by the bits
-// that mark a zero byte in a word XORed with c in every byte. The fields of
-// a table are mostly too short for a call to memchr to pay.
-const char* findByte(const char* p, const char* end, char c) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
-    const uint64_t pattern = kOnes * static_cast<uint8_t>(c);
-    while (end - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      const uint64_t x = word ^ pattern;
-      // Exact for the lowest zero byte, the one wanted.
-      const uint64_t zeros = (x - kOnes) & ~x & kHighs;
-      if (zeros) return p + std::countr_zero(zeros) / 8;
-      p += 8;
-    }
-  }
-  while (p != end && *p != c) ++p;
-  return p;
+// The bytes of the 16 from p that equal c, one bit each, the first byte's
+// the lowest: two instructions where the machine has SSE2 (every x86-64),
+// for the scan that cuts a row at its delimiters and finds its end.
+constexpr ptrdiff_t kChunk = 16;
+
+uint32_t marksOf(const char* p, char c) {
+#if defined(__SSE2__)
+  // NOLINTBEGIN(portability-simd-intrinsics): the loop below is the portable form
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // c in every byte by way of a word (_mm_set1_epi8 goes through memory, a
+  // byte stored and read back as a word, which stalls the loop).
+  const __m128i pattern = _mm_set1_epi32(static_cast<int>(0x01010101u * static_cast<uint8_t>(c)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern)));
+  // NOLINTEND(portability-simd-intrinsics)
+#else
+  uint32_t marks = 0;
+  for (int i = 0; i < kChunk; ++i) marks |= static_cast<uint32_t>(p[i] == c) << i;
+  return marks;
+#endif
 }
 
-// How many `c` stand in [p, end), eight bytes at a step: a byte of the
-// word XORed with c is zero where its high bit stays clear after adding
-// 0x7F to its low seven bits and ORing in the byte itself, exactly, with no
-// carry between bytes (no popcount: the build targets every x86-64).
-size_t countByte(const char* p, const char* end, char c) {
-  size_t count = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
-    const uint64_t pattern = 0x0101010101010101u * static_cast<uint8_t>(c);
-    while (end - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      const uint64_t x = word ^ pattern;
-      const uint64_t nonzero = ((x & kLows) + kLows) | x;
-      // One bit a byte, at its low end, summed by the multiply into the top byte.
-      count += static_cast<size_t>((((~nonzero & ~kLows) >> 7) * 0x0101010101010101u) >> 56);
-      p += 8;
+// The fields of a plain line as they are cut from it, written through a
+// pointer kept at hand: the views are grown only for a line with more
+// fields than any before, and nothing of the cutter leaves registers.
+class FieldCutter {
+ public:
+  // `stored`: whether each column's field is stored, nothing for all.
+  FieldCutter(std::vector<std::string_view>& fields, const char* from, const std::vector<char>* stored)
+      : fields_(fields),
+        views_(fields.data()),
+        room_(fields.size()),
+        from_(from),
+        all_(!stored),
+        stored_(stored ? stored->data() : nullptr),
+        storedEnd_(stored ? stored->size() : 0) {}
+
+  // The field that ends at `at`; false for one past the most a row has.
+  bool cut(const char* at) {
+    if (count_ == CsvRecordReader::kMaxFields) return false;
+    if (all_ || (count_ < storedEnd_ && stored_[count_])) {
+      if (count_ >= room_) grow();
+      views_[count_] = std::string_view(from_, static_cast<size_t>(at - from_));
+    }
+    ++count_;
+    from_ = at + 1;
+    return true;
+  }
+  size_t count() const { return count_; }
+
+ private:
+  void grow() {
+    fields_.resize(count_ + 1);
+    views_ = fields_.data();
+    room_ = fields_.size();
+  }
+  std::vector<std::string_view>& fields_;
+  std::string_view* views_;
+  size_t room_;
+  const char* from_;
+  bool all_;
+  const char* stored_;
+  size_t storedEnd_;
+  size_t count_ = 0;
+};
+
+// Cuts the line from p at each delimiter up to its line feed, which is
+// returned; nothing when [p, end) holds no line feed or the line has too
+// many fields. `blanks` is set when the line holds a blank or a tab. A
+// chunk at a step: the marks of its line feeds, delimiters and blanks, those
+// past the first line feed left out.
+const char* cutLine(const char* p, const char* end, char delimiter, FieldCutter& cutter, bool& blanks) {
+  uint32_t blankMarks = 0;
+  for (; end - p >= kChunk; p += kChunk) {
+    const uint32_t lineFeeds = marksOf(p, '\n');
+    uint32_t delimiters = marksOf(p, delimiter);
+    uint32_t chunkBlanks = marksOf(p, ' ') | marksOf(p, '\t');
+    if (lineFeeds) {
+      const uint32_t before = (lineFeeds & -lineFeeds) - 1;
+      delimiters &= before;
+      chunkBlanks &= before;
+    }
+    blankMarks |= chunkBlanks;
+    for (; delimiters; delimiters &= delimiters - 1)
+      if (!cutter.cut(p + std::countr_zero(delimiters))) return nullptr;
+    if (lineFeeds) {
+      blanks = blankMarks != 0;
+      return p + std::countr_zero(lineFeeds);
     }
   }
-  for (; p != end; ++p) count += *p == c;
-  return count;
+  blanks = blankMarks != 0;
+  for (; p != end; ++p) {
+    if (*p == '\n') return p;
+    if (*p == ' ' || *p == '\t') blanks = true;
+    if (*p == delimiter && !cutter.cut(p)) return nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -95,14 +151,8 @@ bool CsvRecordReader::more() {
   at_ = end_ = 0;
   quoteAt_ = carriageReturnAt_ = kUnknown;
   while (!ended_ && end_ < buffer_.size()) {
-    std::span<const uint8_t> bytes = file_.available(place_);
-    if (bytes.empty()) {
-      ended_ = true;
-      break;
-    }
-    const size_t n = std::min(bytes.size(), buffer_.size() - end_);
-    std::memcpy(buffer_.data() + end_, bytes.data(), n);
-    file_.take(n, place_);
+    const size_t n = file_.read(reinterpret_cast<uint8_t*>(buffer_.data()) + end_, buffer_.size() - end_, place_);
+    if (n == 0) ended_ = true;
     end_ += n;
   }
   return end_ > 0;
@@ -115,14 +165,16 @@ void CsvRecordReader::storeOnly(const std::vector<int>& columns) {
     if (stored_.size() <= static_cast<size_t>(c)) stored_.resize(static_cast<size_t>(c) + 1, 0);
     stored_[static_cast<size_t>(c)] = 1;
   }
-  storedEnd_ = stored_.size();
 }
 
 size_t CsvRecordReader::plainLine(std::vector<std::string_view>& fields) {
   // Most records are a line without quotes that stands whole in the
-  // buffer: cut at the delimiters where it stands, in a few scans.
-  const char* from = buffer_.data() + at_;
-  const char* lineFeed = static_cast<const char*>(std::memchr(from, '\n', end_ - at_));
+  // buffer: cut at the delimiters where it stands, in one scan that finds
+  // the delimiters and the line feed together.
+  const char* const from = buffer_.data() + at_;
+  FieldCutter cutter(fields, from, selective_ ? &stored_ : nullptr);
+  bool blanks = false;
+  const char* const lineFeed = cutLine(from, buffer_.data() + end_, delimiter_, cutter, blanks);
   if (!lineFeed) return kNotPlain;
   const char* end = lineFeed;
   if (end != from && end[-1] == '\r') --end;
@@ -140,33 +192,20 @@ size_t CsvRecordReader::plainLine(std::vector<std::string_view>& fields) {
   const size_t lineEnd = static_cast<size_t>(end - buffer_.data());
   if (length > kMaxField || nextOf(quoteAt_, '"') < lineEnd || nextOf(carriageReturnAt_, '\r') < lineEnd)
     return kNotPlain;
-  const char* p = from;
-  while (p != end && (*p == delimiter_ || *p == ' ' || *p == '\t')) ++p;
-  blank_ = p == end;
-  size_t count = 0;
-  if (length > 0) {
-    const bool all = !selective_;
-    for (p = from;; ++p) {
-      if (!all && count >= storedEnd_) {
-        // No field from here on is stored: only their number counts.
-        count += countByte(p, end, delimiter_) + 1;
-        break;
-      }
-      const char* q = findByte(p, end, delimiter_);
-      if (count == kMaxFields) return kNotPlain;  // the general reading says so
-      if (all || stored_[count]) {
-        if (fields.size() <= count) fields.resize(count + 1);
-        fields[count] = std::string_view(p, static_cast<size_t>(q - p));
-      }
-      ++count;
-      if (q == end) break;
-      p = q;
-    }
-    if (count > kMaxFields) return kNotPlain;
+  // An empty line has no fields; any other has a last one after its last delimiter.
+  if (length > 0 && !cutter.cut(end)) return kNotPlain;
+  bare_ = !blanks;
+  if (bare_) {
+    // Without blanks or tabs the line is blank only when it is all delimiters.
+    blank_ = length == 0 || cutter.count() == length + 1;
+  } else {
+    const char* p = from;
+    while (p != end && (*p == delimiter_ || *p == ' ' || *p == '\t')) ++p;
+    blank_ = p == end;
   }
-  if (fields.size() < count) fields.resize(count);
+  if (fields.size() < cutter.count()) fields.resize(cutter.count());
   at_ += static_cast<size_t>(lineFeed - from) + 1;
-  return count;
+  return cutter.count();
 }
 
 std::optional<size_t> CsvRecordReader::failed(size_t column, std::string what) {
@@ -241,6 +280,7 @@ std::optional<size_t> CsvRecordReader::otherRecordViews(std::vector<std::string_
 
 std::optional<size_t> CsvRecordReader::quotedRecord(std::vector<std::string>& fields) {
   recordBytes_ = 0;
+  bare_ = false;       // not looked at: each field is trimmed
   size_t count = 0;    // fields ended so far
   bool begun = false;  // the current field has begun (a character or a quote)
   auto field = [&]() -> std::string& {

@@ -56,6 +56,9 @@ class CsvRecordReader {
   // Whether the record next() last gave holds nothing but delimiters,
   // blanks and tabs.
   bool blank() const { return blank_; }
+  // Whether it holds no blank or tab at all, so that no field has one at
+  // its ends (false where that was not looked at).
+  bool bare() const { return bare_; }
   // The same as views of the fields, valid until the next call: a line
   // without quotes is viewed where it stands in the buffer.
   // Inline, so that a plain line's count reaches the caller in registers.
@@ -95,9 +98,9 @@ class CsvRecordReader {
   int record_ = 0;
   std::optional<CsvFault> fault_;
   bool selective_ = false;    // storeOnly() was called
-  std::vector<char> stored_;  // [column]: whether its field is stored
-  size_t storedEnd_ = 0;      // no column from here on is stored
+  std::vector<char> stored_;  // [column]: whether its field is stored (none past its end)
   bool blank_ = false;
+  bool bare_ = false;
   std::vector<std::string_view> views_;  // next()'s views of a plain line
   std::vector<std::string> fields_;      // nextViews()'s fields of any other record
 };

@@ -10,10 +10,10 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Called only for a cell with a blank at one end or the other: most cells
+// have none and are left unwritten, so that the view the reader stored is
+// read back as it was stored.
 void trim(std::string_view& cell) {
-  // Most cells have no blank at either end: they are left unwritten, so
-  // that the view the reader stored is read back as it was stored.
-  if (cell.empty() || (!isBlank(cell.front()) && !isBlank(cell.back()))) return;
   while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.remove_suffix(1);
   while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
 }
@@ -69,14 +69,16 @@ bool CsvSource::nextRowViews(std::vector<std::string_view>& cells) {
                    "the row has " + std::to_string(*n) + " columns, the first row " + std::to_string(names_.size())});
       return false;
     }
-    cells.resize(*n);
+    if (cells.size() != *n) cells.resize(*n);  // mostly as the row before
     if (withPoint_.size() < *n) withPoint_.resize(*n);
+    const bool decimalComma = reader_.delimiter() == ';';
+    // Most rows hold no blank or tab: no cell has one to trim.
+    const bool trimming = !reader_.bare();
+    if (!trimming && !decimalComma) return true;
     auto tidy = [&](size_t c) {
-      std::string_view cell = cells[c];
-      const std::string_view read = cell;
-      trim(cell);
-      if (reader_.delimiter() == ';') takeDecimalComma(cell, withPoint_[c]);
-      if (cell.data() != read.data() || cell.size() != read.size()) cells[c] = cell;
+      std::string_view& cell = cells[c];
+      if (trimming && !cell.empty() && (isBlank(cell.front()) || isBlank(cell.back()))) trim(cell);
+      if (decimalComma) takeDecimalComma(cell, withPoint_[c]);
     };
     if (!read_) {
       for (size_t c = 0; c < *n; ++c) tidy(c);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -15,22 +16,32 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // An exponent beyond this is far outside every range, and stays in a long.
 constexpr long kExponentLimit = 1000000;
 
-// The end of the run of digits from p: eight bytes at a step, since the
-// cells of a table are mostly long runs of digits. A byte is a digit when
-// its high nibble is 3 and it stays so with 6 added to its low seven bits
-// (no carry can cross into the next byte); the lowest byte that is not
-// ends the run.
-const char* digitsEnd(const char* p, const char* end) {
+// Each byte of w that is not a digit, marked by a bit in it: a byte is a
+// digit when its high nibble is 3 and it stays so with 6 added to its low
+// seven bits (no carry can cross into the next byte), so every mark is
+// exact, not only the lowest.
+uint64_t notDigits(uint64_t w) {
+  constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
+  constexpr uint64_t kThrees = 0x3030303030303030u;
+  return ((w & kHighNibbles) ^ kThrees) |
+         ((((w & 0x7F7F7F7F7F7F7F7Fu) + 0x0606060606060606u) & kHighNibbles) ^ kThrees);
+}
+
+// The end of the run of digits from p in the cell [cell, end): eight bytes
+// at a step, since the cells of a table are mostly long runs of digits, and
+// the last few bytes of a cell of eight or more as its last eight, the
+// marks of those before p shifted out.
+inline const char* digitsEnd(const char* cell, const char* p, const char* end) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
-    constexpr uint64_t kThrees = 0x3030303030303030u;
-    while (end - p >= 8) {
-      uint64_t w;
+    uint64_t w;
+    for (; end - p >= 8; p += 8) {
       std::memcpy(&w, p, 8);
-      const uint64_t notDigit = ((w & kHighNibbles) ^ kThrees) |
-                                ((((w & 0x7F7F7F7F7F7F7F7Fu) + 0x0606060606060606u) & kHighNibbles) ^ kThrees);
-      if (notDigit) return p + std::countr_zero(notDigit) / 8;
-      p += 8;
+      if (const uint64_t marks = notDigits(w)) return p + std::countr_zero(marks) / 8;
+    }
+    if (p != end && end - cell >= 8) {
+      std::memcpy(&w, end - 8, 8);
+      const uint64_t marks = notDigits(w) >> (8 * (8 - (end - p)));
+      return marks ? p + std::countr_zero(marks) / 8 : end;
     }
   }
   while (p != end && isDigit(*p)) ++p;
@@ -46,26 +57,30 @@ bool viewDecimal(std::string_view t, DecimalView& n) {
   const bool plus = p != end && *p == '+';
   if (p != end && (*p == '+' || *p == '-')) n.negative = *p++ == '-';
   const char* whole = p;
-  p = digitsEnd(p, end);
+  p = digitsEnd(t.data(), p, end);
   const char* wholeEnd = p;
   const char* fraction = p;
   if (p != end && *p == '.') {
     fraction = ++p;
-    p = digitsEnd(p, end);
+    p = digitsEnd(t.data(), p, end);
   }
   const char* fractionEnd = p;
   if (wholeEnd == whole && fractionEnd == fraction) return false;
   const bool point = fraction != wholeEnd;
-  // Most cells are digits with a fraction that ends in a nonzero digit, or
-  // a whole number that ends in one, and no zero leads either: the text is
-  // then its digits and its own shortest form, seen without the steps below.
-  if (p == end && !plus && whole != wholeEnd && *whole != '0' &&
-      (point ? fraction != fractionEnd && fractionEnd[-1] != '0' : wholeEnd[-1] != '0')) {
-    n.head = std::string_view(whole, static_cast<size_t>(wholeEnd - whole));
-    n.tail = std::string_view(fraction, static_cast<size_t>(fractionEnd - fraction));
-    n.pointAt = wholeEnd - whole;
-    n.shortest = t;
-    return true;
+  // Most cells are digits with a fraction that ends in a nonzero digit
+  // once its trailing zeros are dropped, or a whole number that ends in
+  // one, and no zero leads either: seen without the steps below, the
+  // shortest form the text up to the fraction's trailing zeros.
+  if (p == end && !plus && whole != wholeEnd && *whole != '0') {
+    const char* tailEnd = fractionEnd;
+    while (tailEnd != fraction && tailEnd[-1] == '0') --tailEnd;
+    if (point ? tailEnd != fraction : wholeEnd[-1] != '0') {
+      n.head = std::string_view(whole, static_cast<size_t>(wholeEnd - whole));
+      n.tail = std::string_view(fraction, static_cast<size_t>(tailEnd - fraction));
+      n.pointAt = wholeEnd - whole;
+      n.shortest = t.substr(0, static_cast<size_t>(tailEnd - t.data()));
+      return true;
+    }
   }
   long exponent = 0;
   const bool exponentWritten = p != end && (*p == 'e' || *p == 'E');
@@ -167,39 +182,64 @@ void appendDecimalText(std::string& out, const DecimalNumber& n) {
 }
 
 void appendDecimalText(std::string& out, const DecimalView& n) {
+  // The export's values are mostly their own shortest form.
   if (!n.shortest.empty()) {
     out.append(n.shortest);
     return;
   }
-  // The plain forms without a copy; the rare exponent form by way of the digits.
+  const size_t at = out.size();
+  out.resize(at + n.mostTextBytes());
+  out.resize(static_cast<size_t>(writeOtherDecimalText(out.data() + at, n) - out.data()));
+}
+
+char* writeOtherDecimalText(char* out, const DecimalView& n) {
+  auto copy = [&](const char* from, size_t size) {
+    std::memcpy(out, from, size);
+    out += size;
+  };
+  // The forms of the DecimalNumber's text above, the digits copied from
+  // where they stand.
   constexpr long kMostPaddingZeros = 8;
   const long count = static_cast<long>(n.significantDigits());
   if (count == 0) {
-    out += '0';
-    return;
+    *out++ = '0';
+    return out;
   }
   const long h = static_cast<long>(n.head.size());
   auto digits = [&](long from, long to) {  // digits [from, to) of head then tail
-    if (from < h) out.append(n.head.data() + from, static_cast<size_t>(std::min(to, h) - from));
-    if (to > h) out.append(n.tail.data() + (std::max(from, h) - h), static_cast<size_t>(to - std::max(from, h)));
+    if (from < h) copy(n.head.data() + from, static_cast<size_t>(std::min(to, h) - from));
+    if (to > h) copy(n.tail.data() + (std::max(from, h) - h), static_cast<size_t>(to - std::max(from, h)));
   };
+  auto zeros = [&](long many) {
+    std::memset(out, '0', static_cast<size_t>(many));
+    out += many;
+  };
+  if (n.negative) *out++ = '-';
   if (n.pointAt >= count && n.pointAt - count <= kMostPaddingZeros) {
-    if (n.negative) out += '-';
     digits(0, count);
-    out.append(static_cast<size_t>(n.pointAt - count), '0');
+    zeros(n.pointAt - count);
   } else if (n.pointAt > 0 && n.pointAt < count) {
-    if (n.negative) out += '-';
     digits(0, n.pointAt);
-    out += '.';
+    *out++ = '.';
     digits(n.pointAt, count);
   } else if (n.pointAt <= 0 && -n.pointAt <= kMostPaddingZeros) {
-    if (n.negative) out += '-';
-    out += '.';
-    out.append(static_cast<size_t>(-n.pointAt), '0');
+    *out++ = '.';
+    zeros(-n.pointAt);
     digits(0, count);
   } else {
-    appendDecimalText(out, n.number());
+    digits(0, 1);
+    if (count > 1) {
+      *out++ = '.';
+      digits(1, count);
+    }
+    const long exponent = n.pointAt - 1;
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    const long size = exponent < 0 ? -exponent : exponent;
+    if (size < 10) *out++ = '0';
+    out = std::to_chars(out, out + 8, size).ptr;
   }
+  return out;
 }
 
 bool beyondKovRange(const DecimalNumber& n) {

@@ -4,6 +4,7 @@
 // rounded to the seven digits KOV's own single precision keeps (the analysis
 // of variance reads the file's text in full), and the export writes a data
 // file's values back the same way.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +25,15 @@ struct DecimalView {
   // and no trailing zero in tail (or in head when tail is empty).
   std::string_view head, tail;
   long pointAt = 0;  // as in DecimalNumber
-  // The text when it already is the shortest form ("51.25", "-7", ".5"),
-  // which is then written as it stands; empty otherwise.
+  // The shortest form where it stands in the text ("51.25", "-7", ".5",
+  // and "3.7" of "3.700"), which is then written as it stands; empty
+  // otherwise.
   std::string_view shortest;
 
   size_t significantDigits() const { return head.size() + tail.size(); }
+  // The most bytes its text takes: the digits, a sign, a point, and eight
+  // zeros or an exponent.
+  size_t mostTextBytes() const { return significantDigits() + 16; }
   DecimalNumber number() const;
 };
 
@@ -38,6 +43,15 @@ std::optional<DecimalView> viewDecimal(std::string_view text);
 // copied once it is seen (`into` holds nothing of use when false).
 bool viewDecimal(std::string_view text, DecimalView& into);
 void appendDecimalText(std::string& out, const DecimalView& number);
+// The same written from `out` on, for the import's rows: at most
+// number.mostTextBytes() bytes, the end of them returned. Inline for the
+// text that is its own shortest form, as most cells are.
+char* writeOtherDecimalText(char* out, const DecimalView& number);
+inline char* writeDecimalText(char* out, const DecimalView& number) {
+  if (number.shortest.empty()) return writeOtherDecimalText(out, number);
+  std::memcpy(out, number.shortest.data(), number.shortest.size());
+  return out + number.shortest.size();
+}
 // Beyond the range of KOV's numbers (the largest single it reads, about
 // 1.7E+38): the data file would load it as an overflow.
 bool beyondKovRange(const DecimalNumber& number);

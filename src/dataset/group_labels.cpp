@@ -52,8 +52,6 @@ std::optional<int> exportedGroup(const std::string& label) {
 
 }  // namespace
 
-bool isMissingCell(std::string_view cell) { return cell.empty() || cell == "NA" || cell == "."; }
-
 std::string_view GroupLabels::keyOf(std::string_view cell) {
   // A number counts as its value: "1" and "1.0" are one group.
   if (std::optional<DecimalView> n = viewDecimal(cell)) {
@@ -64,13 +62,7 @@ std::string_view GroupLabels::keyOf(std::string_view cell) {
   return cell;
 }
 
-bool GroupLabels::add(std::string_view cell, long row, int column) {
-  // Rows of a group mostly stand together: the same cell as before is the
-  // same value.
-  if (last_ != static_cast<size_t>(-1) && cell == lastCell_) {
-    ++values_[last_].rows;
-    return true;
-  }
+bool GroupLabels::addOther(std::string_view cell, long row, int column) {
   lastCell_ = cell;
   const std::string key(keyOf(cell));
   auto it = index_.find(key);
@@ -179,8 +171,7 @@ long GroupLabels::sizeOf(int group) const {
   return rows;
 }
 
-int GroupLabels::groupOf(std::string_view cell) {
-  if (cell == lastLookedUp_) return lastGroup_;
+int GroupLabels::groupOfOther(std::string_view cell) {
   auto it = index_.find(std::string(keyOf(cell)));
   lastLookedUp_ = cell;
   lastGroup_ = it == index_.end() ? 0 : values_[it->second].group;

@@ -27,7 +27,15 @@ class GroupLabels {
   // One more row's group cell, found at (row, column) as the user sees
   // them. False when the column already holds more distinct values than are
   // counted.
-  bool add(std::string_view cell, long row, int column);
+  bool add(std::string_view cell, long row, int column) {
+    // Rows of a group mostly stand together: the same cell as before is the
+    // same value (inline, for the millions of rows of a large file).
+    if (last_ != static_cast<size_t>(-1) && sameCell(cell, lastCell_)) {
+      ++values_[last_].rows;
+      return true;
+    }
+    return addOther(cell, row, column);
+  }
 
   // Decides the numbering once every row was added: the refusal, or empty.
   // `valueLabels` are the source format's labels of the column's codes.
@@ -36,7 +44,7 @@ class GroupLabels {
   std::string decide(const std::map<double, std::string>& valueLabels, bool sorted, const std::string& columnName);
 
   // The group of a cell that was added before; 0 for any other.
-  int groupOf(std::string_view cell);
+  int groupOf(std::string_view cell) { return sameCell(cell, lastLookedUp_) ? lastGroup_ : groupOfOther(cell); }
   int groupCount() const { return groupCount_; }
   long firstBadRow() const { return badRow_; }
   long sizeOf(int group) const;  // the rows added with that group's values
@@ -56,6 +64,16 @@ class GroupLabels {
     int group = 0;
     long rows = 0;  // the rows that hold it
   };
+  // Whether a cell is the one seen last: a group's cells are short and
+  // mostly the same, too short for a call to memcmp to pay.
+  static bool sameCell(std::string_view cell, const std::string& last) {
+    if (cell.size() != last.size()) return false;
+    for (size_t i = 0; i < cell.size(); ++i)
+      if (cell[i] != last[i]) return false;
+    return true;
+  }
+  bool addOther(std::string_view cell, long row, int column);  // add() of a cell other than the last
+  int groupOfOther(std::string_view cell);                     // and groupOf()
   std::string_view keyOf(std::string_view cell);
   // Labels made groups 1..k: as they first appear, sorted by label or by
   // the value of their code; the export's "Group n" as n.
@@ -77,6 +95,7 @@ class GroupLabels {
 };
 
 // The cells a missing value stands as: empty, "NA" (R) and "." (SAS, Stata).
-bool isMissingCell(std::string_view cell);
+// Inline: both readings of an import ask it of millions of cells.
+inline bool isMissingCell(std::string_view cell) { return cell.empty() || cell == "NA" || cell == "."; }
 
 }  // namespace kov

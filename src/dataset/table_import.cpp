@@ -24,23 +24,34 @@ std::string quoted(std::string_view cell) { return "\"" + std::string(cell) + "\
 
 const char* const kDropHint = "; use --drop-incomplete to leave out the rows with a missing value";
 
-// The data file's bytes, gathered into pieces of a megabyte before they go
-// to the file.
+// The data file's bytes, gathered into pieces of 128 KB before they go
+// to the file: few system calls, and a piece small enough to stay in the
+// processor's cache until the system copies it out. A row is written
+// straight into the piece through a pointer, in room made for the most it
+// can take.
 class Writer {
  public:
   explicit Writer(OutputFile& file) : file_(file) {}
-  std::string& text() { return text_; }
+  void append(std::string_view text) { wrote(std::copy(text.begin(), text.end(), room(text.size()))); }
+  // Where `n` bytes may be written; wrote() then says where they ended.
+  char* room(size_t n) {
+    if (piece_.size() - used_ < n) piece_.resize(used_ + n);
+    return piece_.data() + used_;
+  }
+  void wrote(const char* end) { used_ = static_cast<size_t>(end - piece_.data()); }
   void maybeFlush() {
-    if (text_.size() >= (1u << 20)) flush();
+    if (used_ >= kPiece) flush();
   }
   void flush() {
-    file_.write(text_, kWritePlace);
-    text_.clear();
+    file_.write(std::string_view(piece_.data(), used_), kWritePlace);
+    used_ = 0;
   }
 
  private:
+  static constexpr size_t kPiece = 128u << 10;
   OutputFile& file_;
-  std::string text_;
+  std::string piece_;  // its first used_ bytes are the data file's next
+  size_t used_ = 0;
 };
 
 class Import {
@@ -332,7 +343,7 @@ bool Import::countGroups(TableSource& source) {
 void Import::writeHeaderAndNames(Writer& out) const {
   // Each count as the general number form writes a whole number (a blank
   // for the sign, the digits, a blank), all its digits however many.
-  std::string& t = out.text();
+  std::string t;
   auto count = [&](long n) { t += " " + std::to_string(n) + " "; };
   count(static_cast<long>(variables_.size()));
   count(subjects_);
@@ -340,15 +351,20 @@ void Import::writeHeaderAndNames(Writer& out) const {
   for (int g = 1; g <= groupCount_; ++g) count(groupSizes_[static_cast<size_t>(g)]);
   t += "\r\n";
   for (const std::string& name : kovNames_) t += nameAsWritten(name).value_or(name) + "\r\n";
+  out.append(t);
 }
 
 void Import::writeValues(Writer& out) const {
-  std::string& t = out.text();
+  size_t most = 2;  // the line end
+  for (const DecimalView& n : values_) most += 1 + n.mostTextBytes();
+  char* p = out.room(most);
   for (const DecimalView& n : values_) {
-    t += ' ';
-    appendDecimalText(t, n);
+    *p++ = ' ';
+    p = writeDecimalText(p, n);
   }
-  t += "\r\n";
+  *p++ = '\r';
+  *p++ = '\n';
+  out.wrote(p);
   out.maybeFlush();
 }
 
@@ -412,7 +428,7 @@ ImportOutcome Import::run(OutputFile& file, const std::string& outName) {
       first = false;
     }
   }
-  out.text() += "\x1A";
+  out.append("\x1A");
   out.flush();
   addNotes(outName);
   return outcome_;

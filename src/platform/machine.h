@@ -3,6 +3,7 @@
 // port and a disk. Two machines implement it: a real terminal, and the
 // scripted machine that takes keys from a byte stream and draws nothing.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -79,6 +80,17 @@ class InputFile {
   // Takes the first `n` of the bytes available() gave (as many readByte calls).
   virtual void take(size_t n, int place) {
     for (; n > 0; --n) readByte(place);
+  }
+  // Up to `n` bytes taken into `to`, their number returned: 0 only at the
+  // end. The default copies what available() gives; a file of the system
+  // reads into `to` at once, so a reader with a large buffer of its own has
+  // the bytes copied once, not twice.
+  virtual size_t read(uint8_t* to, size_t n, int place) {
+    const std::span<const uint8_t> bytes = available(place);
+    const size_t got = bytes.size() < n ? bytes.size() : n;
+    if (got > 0) std::memcpy(to, bytes.data(), got);
+    take(got, place);
+    return got;
   }
 
  private:

@@ -66,17 +66,29 @@ class PosixInputFile : public InputFile {
     (void)place;
     pos_ += n;
   }
+  size_t read(uint8_t* to, size_t n, int place) override {
+    // What the buffer still holds first; else straight from the file (a
+    // read of nothing would look like its end).
+    if (pos_ < len_ || atEnd_ || n == 0) return InputFile::read(to, n, place);
+    const size_t got = readFile(to, n, place);
+    if (got == 0) atEnd_ = true;
+    return got;
+  }
 
  private:
+  // Nothing is taken when the read fails: a retry reads the same bytes.
+  size_t readFile(uint8_t* to, size_t n, int place) const {
+    ssize_t got;
+    do got = ::read(fd_, to, n);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) raiseError(readError(errno), place);
+    return static_cast<size_t>(got);
+  }
   void fill(int place) {
     if (pos_ < len_ || atEnd_) return;
-    ssize_t n;
-    do n = ::read(fd_, buffer_, sizeof buffer_);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) raiseError(readError(errno), place);  // nothing consumed: a retry reads again
+    len_ = readFile(buffer_, sizeof buffer_, place);
     pos_ = 0;
-    len_ = static_cast<size_t>(n);
-    if (n == 0) atEnd_ = true;
+    if (len_ == 0) atEnd_ = true;
   }
   int fd_;
   uint8_t buffer_[65536];  // a large data file is read in few system calls

@@ -22,6 +22,9 @@ TEST(DecimalNumber, EveryDigitIsKeptInTheShortestText) {
       {"0.5", ".5", 1},
       {"-0.00125", "-.00125", 3},
       {"1.50", "1.5", 2},
+      {"-12.500", "-12.5", 3},
+      {"98765.43210", "98765.4321", 9},
+      {"120.000", "120", 2},
       {"+7", "7", 1},
       {"007.100", "7.1", 2},
       {"1e-3", ".001", 1},
@@ -59,6 +62,24 @@ TEST(DecimalNumber, EveryDigitIsKeptInTheShortestText) {
     EXPECT_EQ(again->digits, n->digits);
     EXPECT_EQ(again->pointAt, n->pointAt);
     EXPECT_EQ(again->negative, n->negative);
+  }
+}
+
+TEST(DecimalNumber, ARowsTextStaysInTheRoomMadeForIt) {
+  // The longest forms: every padding zero, a sign and a point, exponents of
+  // seven and eight digits (the largest a cell can give). The bytes past
+  // the room stay as they were.
+  for (const char* cell : {"-100000000", "-.000000001", "-1.5e-9999999", "-12345678901234567890e9999999",
+                           "-.12345678901234567890e-9999999", "1e99999999999", "-123.456"}) {
+    SCOPED_TRACE(cell);
+    const std::optional<DecimalView> view = viewDecimal(cell);
+    ASSERT_TRUE(view);
+    const std::string text = decimalText(*parseDecimal(cell));
+    std::string room(view->mostTextBytes() + 8, '#');
+    char* end = writeDecimalText(room.data(), *view);
+    EXPECT_EQ(std::string(room.data(), end), text);
+    EXPECT_LE(static_cast<size_t>(end - room.data()), view->mostTextBytes());
+    EXPECT_EQ(room.substr(view->mostTextBytes()), "########");
   }
 }
 

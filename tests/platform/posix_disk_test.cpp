@@ -82,6 +82,37 @@ TEST_F(PosixDiskTest, TheExistenceProbe) {
   EXPECT_EQ(read("A.DAT"), "a");
 }
 
+TEST_F(PosixDiskTest, AFileReadsTheSameByteByByteThroughItsBufferAndStraightIntoTheReaders) {
+  // More than the file's own buffer holds several times, in no round sizes,
+  // so that the reads into a reader's buffer begin with what is left in the
+  // file's own and cross its ends.
+  std::string bytes(300007, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  write("BIG.CSV", bytes);
+  auto file = disk.openForReading("BIG.CSV", 1);
+  std::string got;
+  for (int i = 0; i < 3; ++i) got += static_cast<char>(*file->readByte(1));
+  std::vector<uint8_t> to(100000);
+  for (size_t n : {size_t{5}, size_t{70000}, size_t{100000}, size_t{100000}, size_t{100000}}) {
+    const size_t read = file->read(to.data(), n, 1);
+    ASSERT_GT(read, 0u);
+    ASSERT_LE(read, n);
+    got.append(reinterpret_cast<const char*>(to.data()), read);
+    EXPECT_EQ(file->read(to.data(), 0, 1), 0u) << "nothing asked, nothing read, and not the end";
+    const std::span<const uint8_t> at = file->available(1);
+    if (!at.empty()) {
+      got += static_cast<char>(at[0]);
+      file->take(1, 1);
+    }
+  }
+  while (const size_t read = file->read(to.data(), to.size(), 1))
+    got.append(reinterpret_cast<const char*>(to.data()), read);
+  EXPECT_EQ(got.size(), bytes.size());
+  EXPECT_TRUE(got == bytes) << "the bytes come in the file's order, none lost or read twice";
+  EXPECT_EQ(file->read(to.data(), to.size(), 1), 0u) << "at the end";
+  EXPECT_FALSE(file->readByte(1));
+}
+
 TEST_F(PosixDiskTest, NothingReachesTheFileBeforeTheCommit) {
   write("A.DAT", "old");
   ::chmod("A.DAT", 0640);
