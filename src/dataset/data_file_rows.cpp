@@ -112,7 +112,11 @@ void DataFileRows::valueText(std::string_view field, std::string& text) const {
   std::string_view plain = field;
   while (!plain.empty() && plain.back() == '\r') plain.remove_suffix(1);
   if (DecimalView n; viewDecimal(plain, n)) {
-    appendDecimalText(text, n);
+    // Mostly a value is its own shortest form, copied here without a call.
+    if (!n.shortest.empty())
+      text.append(n.shortest);
+    else
+      appendDecimalText(text, n);
     return;
   }
   // The general number form without its sign position and trailing blank.
