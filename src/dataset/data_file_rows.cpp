@@ -130,10 +130,8 @@ void DataFileRows::valueText(std::string_view field, std::string& text) const {
   while (!plain.empty() && plain.back() == '\r') plain.remove_suffix(1);
   if (DecimalView n; viewDecimal(plain, n)) {
     // Mostly a value is its own shortest form, copied here without a call.
-    if (!n.shortest.empty())
-      text.append(n.shortest);
-    else
-      appendDecimalText(text, n);
+    if (!n.shortest.empty()) text.append(n.shortest);
+    else appendDecimalText(text, n);
     return;
   }
   // The general number form without its sign position and trailing blank.

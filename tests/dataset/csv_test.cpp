@@ -95,7 +95,9 @@ TEST(CsvReader, AReaderOfSomeFieldsCountsEveryFieldAndGivesThoseItStores) {
   // Lines of 1 to 40 fields of 1 to 9 characters, so that the fields
   // stored and the delimiters only counted fall anywhere in a chunk of the
   // scan; then the widest row the reader takes and one field more.
-  auto field = [](size_t line, size_t f) { return std::string(1 + (line * 7 + f * 3) % 9, static_cast<char>('a' + f % 26)); };
+  auto field = [](size_t line, size_t f) {
+    return std::string(1 + (line * 7 + f * 3) % 9, static_cast<char>('a' + f % 26));
+  };
   std::string text = "names\n";
   std::vector<size_t> widths;
   for (size_t n = 1; n <= 40; ++n) {
