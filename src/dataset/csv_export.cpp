@@ -10,8 +10,10 @@
 namespace kov {
 namespace {
 
+// memcpy, not std::copy, which GCC makes a memmove with more tests: the
+// bytes are a piece of the table's text, no C string to end in a zero.
 char* copied(const std::string& from, char* to) {
-  std::memcpy(to, from.data(), from.size());
+  std::memcpy(to, from.data(), from.size());  // NOLINT(bugprone-not-null-terminated-result)
   return to + from.size();
 }
 
