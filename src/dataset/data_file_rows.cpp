@@ -3,6 +3,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dataset/decimal_number.h"
 #include "shell/number_form.h"
@@ -20,6 +23,20 @@ constexpr auto isSeparator = [](uint8_t c) { return c == ' ' || c == '\n'; };
 // XORed with c in every byte is zero where the byte is c; the lowest such
 // mark is exact for each of the three, so the lowest of them all is too.
 const uint8_t* valueEnd(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a step where the machine has SSE2 (every x86-64): a
+  // value of up to 15 digits ends in the first chunk, in four instructions.
+  // NOLINTBEGIN(portability-simd-intrinsics): the words below are the portable form
+  const __m128i blanks = _mm_set1_epi8(' '), lineFeeds = _mm_set1_epi8('\n'),
+                ends = _mm_set1_epi8(static_cast<char>(DataFileReader::kEndOfFile));
+  for (; end - p >= 16; p += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, blanks), _mm_cmpeq_epi8(chunk, lineFeeds)),
+                                       _mm_cmpeq_epi8(chunk, ends));
+    if (const auto m = static_cast<uint32_t>(_mm_movemask_epi8(marks))) return p + std::countr_zero(m);
+  }
+  // NOLINTEND(portability-simd-intrinsics)
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kHighs = 0x8080808080808080u;
@@ -112,7 +129,9 @@ void DataFileRows::valueText(std::string_view field, std::string& text) const {
   std::string_view plain = field;
   while (!plain.empty() && plain.back() == '\r') plain.remove_suffix(1);
   if (DecimalView n; viewDecimal(plain, n)) {
-    appendDecimalText(text, n);
+    // Mostly a value is its own shortest form, copied here without a call.
+    if (!n.shortest.empty()) text.append(n.shortest);
+    else appendDecimalText(text, n);
     return;
   }
   // The general number form without its sign position and trailing blank.

@@ -27,14 +27,16 @@ class GroupLabels {
   // One more row's group cell, found at (row, column) as the user sees
   // them. False when the column already holds more distinct values than are
   // counted.
-  bool add(std::string_view cell, long row, int column) {
-    // Rows of a group mostly stand together: the same cell as before is the
-    // same value (inline, for the millions of rows of a large file).
-    if (last_ != static_cast<size_t>(-1) && sameCell(cell, lastCell_)) {
-      ++values_[last_].rows;
-      return true;
-    }
-    return addOther(cell, row, column);
+  bool add(std::string_view cell, long row, int column) { return addRepeated(cell) || addOther(cell, row, column); }
+  // add() of a cell that is the same as the one added last, true; false,
+  // adding nothing, for any other. Rows of a group mostly stand together:
+  // the same cell as before is the same value (inline, for the millions of
+  // rows of a large file, and without the row's place, which only a new
+  // value needs).
+  bool addRepeated(std::string_view cell) {
+    if (last_ == static_cast<size_t>(-1) || !sameCell(cell, lastCell_)) return false;
+    ++values_[last_].rows;
+    return true;
   }
 
   // Decides the numbering once every row was added: the refusal, or empty.

@@ -308,7 +308,7 @@ bool Import::countGroups(TableSource& source) {
       firstFault(source.shownRowNumber());
       return false;
     }
-    if (!groups_.add(cell, source.shownRowNumber(), groupAt_ + 1)) {
+    if (!groups_.addRepeated(cell) && !groups_.add(cell, source.shownRowNumber(), groupAt_ + 1)) {
       outcome_.refusal = "row 1, column " + std::to_string(groupAt_ + 1) + ": the group column " +
                          quoted(names_[static_cast<size_t>(groupAt_)]) + " holds more than " +
                          std::to_string(GroupLabels::kMostCounted) +

@@ -9,6 +9,7 @@
 #include "dataset/csv_commands.h"
 #include "dataset/csv_reader.h"
 #include "dataset/read_back_picture.h"
+#include "dataset/text_input.h"
 #include "support/routine_session.h"
 #include "support/temp_directory.h"
 
@@ -88,6 +89,46 @@ TEST(CsvReader, AFieldOrARowTooLongForMemoryIsAFault) {
   for (int f = 0; f < 20; ++f) wide += "\"" + std::string(60000, '1') + "\",";
   EXPECT_FALSE(parseCsv(wide + "\n", fault));
   EXPECT_EQ(located(fault), "row 2: the row is longer than 1048576 characters");
+}
+
+TEST(CsvReader, AReaderOfSomeFieldsCountsEveryFieldAndGivesThoseItStores) {
+  // Lines of 1 to 40 fields of 1 to 9 characters, so that the fields
+  // stored and the delimiters only counted fall anywhere in a chunk of the
+  // scan; then the widest row the reader takes and one field more.
+  auto field = [](size_t line, size_t f) {
+    return std::string(1 + (line * 7 + f * 3) % 9, static_cast<char>('a' + f % 26));
+  };
+  std::string text = "names\n";
+  std::vector<size_t> widths;
+  for (size_t n = 1; n <= 40; ++n) {
+    widths.push_back(n);
+    for (size_t f = 0; f < n; ++f) text += (f ? "," : "") + field(widths.size(), f);
+    text += "\n";
+  }
+  const std::string widest = std::string(CsvRecordReader::kMaxFields - 1, ',') + "\n";
+  text += widest + "x," + widest;
+  const std::vector<std::vector<int>> stored = {{}, {0}, {2}, {0, 5}, {1, 17, 39}};
+  for (const std::vector<int>& columns : stored) {
+    SCOPED_TRACE(columns.size());
+    TextInput input(text);
+    CsvRecordReader reader(input, 0);
+    std::vector<std::string_view> views;
+    ASSERT_EQ(reader.nextViews(views), 1u);
+    reader.storeOnly(columns);
+    for (size_t line = 1; line <= widths.size(); ++line) {
+      ASSERT_EQ(reader.nextViews(views), widths[line - 1]);
+      for (int c : columns) {
+        const auto at = static_cast<size_t>(c);
+        if (at < widths[line - 1]) {
+          EXPECT_EQ(views[at], field(line, at));
+        }
+      }
+    }
+    EXPECT_EQ(reader.nextViews(views), CsvRecordReader::kMaxFields);
+    EXPECT_FALSE(reader.nextViews(views));
+    ASSERT_TRUE(reader.fault());
+    EXPECT_EQ(located(*reader.fault()), "row 43: the row has more than 4096 columns");
+  }
 }
 
 TEST(CsvReader, FieldsAreQuotedOnlyWhereTheyMustBe) {
