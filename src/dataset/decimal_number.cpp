@@ -250,37 +250,36 @@ bool beyondKovRange(const DecimalNumber& n) {
   return scanNumber(decimalText(n)).overflow;
 }
 
-bool wholeNumberIn(const DecimalView& n, long low, long high, long& value) {
-  // A whole number's digits all stand before the point.
-  const long count = static_cast<long>(n.significantDigits());
+namespace {
+
+// The whole number of `digits` (no leading zero) with the point after
+// `pointAt` of them, when it has no digit after the point and lies in
+// [low, high]. None of ours has more than 18 digits, so a long holds it.
+bool wholeNumberOfDigits(std::string_view digits, long pointAt, bool negative, long low, long high, long& value) {
+  const long count = static_cast<long>(digits.size());
   if (count == 0) {
     value = 0;
     return low <= 0 && 0 <= high;
   }
-  if (!n.tail.empty() || n.pointAt < count || n.pointAt > 18) return false;
+  if (pointAt < count || pointAt > 18) return false;
   long v = 0;
-  for (long i = 0; i < n.pointAt; ++i) v = v * 10 + (i < count ? n.head[static_cast<size_t>(i)] - '0' : 0);
-  if (n.negative) v = -v;
+  for (long i = 0; i < pointAt; ++i) v = v * 10 + (i < count ? digits[static_cast<size_t>(i)] - '0' : 0);
+  if (negative) v = -v;
   if (v < low || v > high) return false;
   value = v;
   return true;
 }
 
+}  // namespace
+
+bool wholeNumberIn(const DecimalView& n, long low, long high, long& value) {
+  // The tail holds digits of the fraction, never all zeros: not a whole number.
+  if (!n.tail.empty()) return false;
+  return wholeNumberOfDigits(n.head, n.pointAt, n.negative, low, high, value);
+}
+
 bool wholeNumberIn(const DecimalNumber& n, long low, long high, long& value) {
-  if (n.digits.empty()) {
-    value = 0;
-    return low <= 0 && 0 <= high;
-  }
-  // A whole number has no digit after the point, and none of ours has more
-  // than 18 digits.
-  const long count = static_cast<long>(n.digits.size());
-  if (n.pointAt < count || n.pointAt > 18) return false;
-  long v = 0;
-  for (long i = 0; i < n.pointAt; ++i) v = v * 10 + (i < count ? n.digits[static_cast<size_t>(i)] - '0' : 0);
-  if (n.negative) v = -v;
-  if (v < low || v > high) return false;
-  value = v;
-  return true;
+  return wholeNumberOfDigits(n.digits, n.pointAt, n.negative, low, high, value);
 }
 
 }  // namespace kov
