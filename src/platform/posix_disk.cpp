@@ -116,7 +116,10 @@ std::string temporaryName(const std::string& dir) {
 // Removes the temporaries in `dir` of processes that no longer run: a save
 // killed in the instant between naming its complete file and renaming it
 // over the old one (a link cannot replace a file), or, on a file system
-// without unnamed files, at any moment of its writing.
+// without unnamed files, at any moment of its writing. Only our own user's
+// files are ours to judge: in a shared directory another user's temporary
+// may belong to a process we cannot see (another machine on the same
+// mount, another pid namespace), and root may remove what it likes there.
 void sweepTemporaries(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
@@ -127,10 +130,35 @@ void sweepTemporaries(const std::string& dir) {
     pid_t pid = 0;
     auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), pid);
     if (error != std::errc() || pid <= 0 || end == n.data() + n.size() || *end != '-') continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
     if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
     ::unlinkat(::dirfd(d), e->d_name, 0);
   }
   ::closedir(d);
+}
+
+// The permission bits a file gets when it has none to keep: what a program
+// that creates a file with 0666 gets under this process's umask (which can
+// only be read by setting it; the program runs one thread).
+mode_t newFileMode() {
+  const mode_t mask = ::umask(077);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The replacement of an ordinary file keeps that file's read, write and
+// execute bits, never its setuid, setgid or sticky bit: the new file is
+// ours, and a bit that grants another user's rights is not ours to copy. A
+// symbolic link is itself replaced by the new file (its target untouched),
+// so its target's mode is no business of the new file: it gets a new
+// file's mode, as a name that was free does.
+mode_t modeOfReplacement(const std::string& name) {
+  struct stat own {};
+  if (::lstat(name.c_str(), &own) == 0 && S_ISREG(own.st_mode)) return own.st_mode & 0777;
+  return newFileMode();
 }
 
 // Makes `target` the name of the file written through fd: `temp` is its
@@ -283,10 +311,8 @@ std::unique_ptr<OutputFile> PosixDisk::openOutput(const std::string& fileName, R
   std::string name = diskName(fileName);
   struct stat old {};
   if (replace == Replace::never && ::lstat(name.c_str(), &old) == 0) raiseError(ErrorCode::fileAlreadyExists, place);
-  bool replacing = ::stat(name.c_str(), &old) == 0;
-  if (replacing && !S_ISREG(old.st_mode)) raiseError(ErrorCode::badFileName, place);
-  // The replacement keeps the permissions of the file it replaces.
-  const mode_t mode = replacing ? (old.st_mode & 07777) : 0644;
+  if (::stat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) raiseError(ErrorCode::badFileName, place);
+  const mode_t mode = modeOfReplacement(name);
   const std::string dir = directoryOf(name);
   sweepOnce(dir);
   // An unnamed file where the file system has them: a save killed half-way

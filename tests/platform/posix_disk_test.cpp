@@ -134,6 +134,47 @@ TEST_F(PosixDiskTest, NothingReachesTheFileBeforeTheCommit) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replacement keeps the old permissions
 }
 
+// A new file gets what 0666 gives under the umask; a replaced file keeps its
+// own permission bits but never a setuid, setgid or sticky bit; a link is
+// replaced by a new file, its target's mode and contents untouched.
+TEST_F(PosixDiskTest, ModesOfNewReplacedAndLinkedFiles) {
+  const mode_t mask = ::umask(027);
+  write("TARGET", "target");
+  ASSERT_EQ(::chmod("TARGET", 06777), 0);
+  struct stat target {};
+  ASSERT_EQ(::stat("TARGET", &target), 0);
+  ASSERT_EQ(::symlink("TARGET", "LINK.DAT"), 0);
+  struct Case {
+    const char* name;
+    mode_t before;  // 0: no such file before the save
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"NEW.DAT", 0, 0640},        {"PLAIN.DAT", 0604, 0604}, {"SUID.DAT", 06755, 0755},
+      {"STICKY.DAT", 01700, 0700}, {"LINK.DAT", 0, 0640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.before != 0) {
+      write(c.name, "old");
+      ASSERT_EQ(::chmod(c.name, c.before), 0);
+    }
+    auto file = disk.openForWriting(c.name, 1);
+    file->write("new", 1);
+    file->commit(1);
+    struct stat st {};
+    ASSERT_EQ(::lstat(c.name, &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+    EXPECT_EQ(read(c.name), "new");
+  }
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::lstat("TARGET", &st), 0);
+  EXPECT_EQ(st.st_mode, target.st_mode);
+  EXPECT_EQ(read("TARGET"), "target");
+}
+
 TEST_F(PosixDiskTest, RefusedNamesAndMissingFiles) {
   std::filesystem::create_directory("SUB");
   struct Case {
@@ -347,6 +388,32 @@ TEST_F(PosixDiskTest, TemporariesOfProcessesThatAreGoneAreSweptOncePerDirectoryI
     EXPECT_EQ(std::filesystem::exists(stale), !step.hereRemoved);
     EXPECT_EQ(std::filesystem::exists("SUB/" + stale), !step.subRemoved);
   }
+}
+
+}  // namespace
+}  // namespace kov
+
+namespace kov {
+namespace {
+
+// In a directory shared with other users, only our own stale temporaries
+// are removed: another user's stays, even one whose process is gone here.
+TEST_F(PosixDiskTest, TheSweepRemovesOnlyOurOwnTemporaries) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string ours = ".kov-tmp-" + std::to_string(gone) + "-1";
+  const std::string theirs = ".kov-tmp-" + std::to_string(gone) + "-2";
+  write(ours, "x");
+  write(theirs, "x");
+  const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+  if (::chown(theirs.c_str(), other, static_cast<gid_t>(-1)) != 0)
+    GTEST_SKIP() << "this user cannot give a file to another";
+  auto file = disk.openForWriting("A.DAT", 1);
+  file->write("x", 1);
+  file->commit(1);
+  EXPECT_FALSE(std::filesystem::exists(ours));
+  EXPECT_TRUE(std::filesystem::exists(theirs));
 }
 
 }  // namespace
