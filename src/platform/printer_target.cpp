@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,14 +172,92 @@ class Guard {
 
 }  // namespace running
 
+// Every signal the program catches goes back to its default in a child,
+// as an exec would do, and so do those whose being ignored or blocked would
+// change how a command runs; a signal ignored for the whole program (as
+// nohup leaves SIGHUP) stays ignored. Async-signal-safe.
+void takeDefaultSignals() {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig == SIGKILL || sig == SIGSTOP) continue;
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) != 0) continue;
+    const bool ignored = !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN;
+    const bool passedOn = sig == SIGPIPE || sig == SIGINT || sig == SIGQUIT || sig == SIGTSTP || sig == SIGTTIN ||
+                          sig == SIGTTOU || sig == SIGCHLD;
+    if (ignored && !passedOn) continue;
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+  }
+}
+
+// Only the standard input, output and error go on into the command.
+void closeOtherFiles() {
+  if (::syscall(SYS_close_range, 3U, ~0U, 0U) == 0) return;
+  const long most = ::sysconf(_SC_OPEN_MAX);
+  for (int fd = 3; fd < (most > 0 ? most : 1024); ++fd) ::close(fd);
+}
+
+[[noreturn]] void endAsItEnded(int status) {
+  if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+  const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  sigset_t all;
+  sigemptyset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+// The first process of a command's group, between the program and the
+// shell: it lives as long as the shell and ends as the shell ended, so the
+// program sees the command's own status. The kernel tells it when the
+// program has ended, SIGKILL included (the parent-death signal, asked for
+// before anything runs and checked against a parent already gone), and it
+// then kills the whole group, whatever the shell has started in it (a
+// signal caught by the program's own handlers never reaches here).
+// Async-signal-safe after the fork.
+[[noreturn]] void superviseCommand(pid_t program, char* const argv[], char* const envp[]) {
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGHUP);
+  sigaddset(&watched, SIGCHLD);
+  ::sigprocmask(SIG_SETMASK, &watched, nullptr);
+  if (::prctl(PR_SET_PDEATHSIG, SIGHUP) != 0 || ::getppid() != program) ::_exit(127);
+  const pid_t self = ::getpid();
+  const pid_t shell = ::fork();
+  if (shell == 0) {
+    // A supervisor gone by a SIGKILL of its own takes the shell with it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != self) ::_exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve("/bin/sh", argv, envp);
+    ::_exit(127);
+  }
+  if (shell < 0) ::_exit(127);
+  for (;;) {
+    siginfo_t info{};
+    if (::sigwaitinfo(&watched, &info) < 0) continue;
+    if (info.si_signo == SIGHUP) ::kill(0, SIGKILL);
+    int status = 0;
+    if (::waitpid(shell, &status, WNOHANG) == shell) endAsItEnded(status);
+  }
+}
+
 // Starts `/bin/sh -c command` with the job's pipe (`input`) as its standard
 // input, its output away from the screen (`devNull`, when it opened) and
-// its standard error into `errors` (when it opened), in
-// a process group of its own, so that a time-out kills all of it. The
-// signals an ignored disposition or a blocked mask would pass on through
-// exec are back at their defaults, and KOV_CONDENSED is set for a condensed
-// job and cleared otherwise, so one inherited from our own environment does
-// not condense every job. Returns the child, or -1 when it cannot start.
+// its standard error into `errors` (when it opened), in a process group of
+// its own, so that a time-out kills all of it, under a supervisor that
+// ends the group when the program ends. The signals the program catches,
+// ignores or blocks are back at their defaults, and KOV_CONDENSED is set
+// for a condensed job and cleared otherwise, so one inherited from our own
+// environment does not condense every job. Returns the child, or -1 when
+// it cannot start.
 pid_t spawnCommand(const std::string& command, bool condensed, int input, int devNull, int errors) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
@@ -188,32 +266,30 @@ pid_t spawnCommand(const std::string& command, bool condensed, int input, int de
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, input, 0);
-  if (devNull >= 0) {
-    posix_spawn_file_actions_adddup2(&files, devNull, 1);
-    posix_spawn_file_actions_adddup2(&files, devNull, 2);
-  }
-  if (errors >= 0) posix_spawn_file_actions_adddup2(&files, errors, 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) sigaddset(&defaults, sig);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, "/bin/sh", &files, &attributes, argv, envp.data()) != 0) pid = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&files);
+
+  // No handler of the program's may run in the child before its signals
+  // are its own.
+  sigset_t all, before;
+  sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &before);
+  const pid_t program = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    takeDefaultSignals();
+    if (::dup2(input, 0) < 0) ::_exit(127);
+    if (devNull >= 0) {
+      ::dup2(devNull, 1);
+      ::dup2(devNull, 2);
+    }
+    if (errors >= 0) ::dup2(errors, 2);
+    closeOtherFiles();
+    superviseCommand(program, argv, envp.data());
+  }
+  // The group exists before the program signals it, whichever runs first.
+  if (pid > 0) ::setpgid(pid, pid);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
   return pid;
 }
 
@@ -375,7 +451,7 @@ void PrinterTarget::writeToFile(std::string_view bytes, int place) {
     // not a hang, and kept that way, so that one whose reader has stopped
     // taking bytes times out like a command.
     failureText_.clear();
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd_ < 0) raiseError(ErrorCode::deviceFault, place);
   }
   const int timeoutMs = static_cast<int>(timeout_.count());

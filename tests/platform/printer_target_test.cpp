@@ -255,7 +255,8 @@ bool ended(pid_t pid) {
 
 // A program ended by a signal while its printer command runs takes the
 // command's whole group with it, even one that ignores SIGTERM (then by
-// SIGKILL after the grace), and still ends by that signal itself.
+// SIGKILL after the grace), and still ends by that signal itself; so does
+// a program killed by SIGKILL, which runs nothing of its own.
 TEST(PrinterCommandGroup, EndingBySignalStopsTheRunningCommand) {
   struct Case {
     int signal;
@@ -265,6 +266,9 @@ TEST(PrinterCommandGroup, EndingBySignalStopsTheRunningCommand) {
       {SIGTERM, "sleep 30 & echo $! > pid; wait"},
       {SIGHUP, "sleep 30 & echo $! > pid; wait"},
       {SIGTERM, "trap '' TERM; sleep 30 & echo $! > pid; wait"},
+      // No handler of the program's runs: the command ends all the same.
+      {SIGKILL, "sleep 30 & echo $! > pid; wait"},
+      {SIGKILL, "trap '' TERM HUP; sleep 30 & echo $! > pid; wait"},
   };
   // Processes orphaned below us come to us, so that their end can be seen.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
