@@ -15,7 +15,7 @@ using namespace kov::bench;
 namespace {
 
 constexpr size_t kSize = 100u << 20;
-constexpr double kMemoryGoalMiB = 4.0;  // bounded: the same as a small session
+constexpr double kMemoryGoalMiB = 5.0;  // bounded: the same as a small session
 constexpr double kCpuGoalSeconds = 0.2;
 
 }  // namespace

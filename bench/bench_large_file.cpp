@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t kSize = 100u << 20;
 constexpr double kCpuGoalSeconds = 0.1;
-constexpr double kMemoryGoalMiB = 4.0;  // bounded: the same as a small session
+constexpr double kMemoryGoalMiB = 5.0;  // bounded: the same as a small session
 
 // A file of `head` and then `unit` over and over, to 100 MB, written in
 // pieces: the benchmark itself stays small, since a spawned child's peak

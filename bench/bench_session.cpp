@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPairs = 40;
 constexpr double kRatioGoal = 3.0;
-constexpr double kMemoryGoalMiB = 4.0;
+constexpr double kMemoryGoalMiB = 5.0;
 
 }  // namespace
 

@@ -22,7 +22,7 @@ add_executable(kov_installed ${KOV_PROGRAM_SOURCES})
 target_compile_definitions(kov_installed PRIVATE ${KOV_PROGRAM_DEFINITIONS})
 target_link_libraries(kov_installed PRIVATE ${KOV_PROGRAM_LIBRARIES})
 # Relocations resolved and made read-only at start, as Debian's own builds do.
-target_link_options(kov_installed PRIVATE -Wl,-O1 -Wl,--gc-sections -Wl,-z,relro -Wl,-z,now ${KOV_CODE_ORDER_OPTION})
+target_link_options(kov_installed PRIVATE -Wl,-O1 -Wl,--gc-sections -Wl,-z,relro -Wl,-z,now)
 set_target_properties(kov_installed PROPERTIES OUTPUT_NAME kov KOV_SHARED_SYSTEM_LIBRARIES ON
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installed)
 # Installed stripped; its debugging information stays apart, beside it in

@@ -1,8 +1,5 @@
 #include "anova/sphericity.h"
 
-// Before Boost.Math's own headers: it turns their start-up work off.
-#include "anova/boost_math_on_first_use.h"
-
 #include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
 #include <limits>

@@ -111,11 +111,9 @@ class FieldCutter {
 // returned; nothing when [p, end) holds no line feed or the line has too
 // many fields. `blanks` is set when the line holds a blank or a tab. A
 // chunk at a step: the marks of its line feeds, delimiters and blanks, those
-// past the first line feed left out. `kSome`: only some fields are stored,
-// as in the first reading, which wants the group's field alone; the
-// delimiters past the last of them are counted a chunk at a time. The
-// reading of every field is compiled apart, without that test on each one.
-template <bool kSome>
+// past the first line feed left out. Where only some fields are stored (the
+// first reading wants the group's field alone), the delimiters past the
+// last of them are counted a chunk at a time.
 const char* cutLine(const char* p, const char* end, char delimiter, FieldCutter& cutter, bool& blanks) {
   uint32_t blankMarks = 0;
   for (; end - p >= kChunk; p += kChunk) {
@@ -128,9 +126,9 @@ const char* cutLine(const char* p, const char* end, char delimiter, FieldCutter&
       chunkBlanks &= before;
     }
     blankMarks |= chunkBlanks;
-    for (; delimiters && (!kSome || cutter.storing()); delimiters &= delimiters - 1)
+    for (; delimiters && cutter.storing(); delimiters &= delimiters - 1)
       if (!cutter.cut(p + std::countr_zero(delimiters))) return nullptr;
-    if (kSome && delimiters && !cutter.skip(std::popcount(delimiters))) return nullptr;
+    if (delimiters && !cutter.skip(std::popcount(delimiters))) return nullptr;
     if (lineFeeds) {
       blanks = blankMarks != 0;
       return p + std::countr_zero(lineFeeds);
@@ -187,8 +185,7 @@ size_t CsvRecordReader::plainLine(std::vector<std::string_view>& fields) {
   const char* const from = buffer_.data() + at_;
   FieldCutter cutter(fields, from, selective_ ? &stored_ : nullptr);
   bool blanks = false;
-  const char* const lineFeed = selective_ ? cutLine<true>(from, buffer_.data() + end_, delimiter_, cutter, blanks)
-                                          : cutLine<false>(from, buffer_.data() + end_, delimiter_, cutter, blanks);
+  const char* const lineFeed = cutLine(from, buffer_.data() + end_, delimiter_, cutter, blanks);
   if (!lineFeed) return kNotPlain;
   const char* end = lineFeed;
   if (end != from && end[-1] == '\r') --end;

@@ -1,11 +1,6 @@
 #include "dataset/data_file_rows.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "dataset/decimal_number.h"
 #include "shell/number_form.h"
@@ -18,38 +13,8 @@ constexpr size_t kMaxValue = 4096;  // as the loader: longer fields are cut
 // A lambda, not a function, so the reader's scans inline it.
 constexpr auto isSeparator = [](uint8_t c) { return c == ' ' || c == '\n'; };
 
-// The first blank, line feed or code 26 in [p, end), or end: eight bytes at
-// a step, since a value is mostly a long run of digits. A byte of a word
-// XORed with c in every byte is zero where the byte is c; the lowest such
-// mark is exact for each of the three, so the lowest of them all is too.
+// The first blank, line feed or code 26 in [p, end), or end.
 const uint8_t* valueEnd(const uint8_t* p, const uint8_t* end) {
-#if defined(__SSE2__)
-  // Sixteen bytes at a step where the machine has SSE2 (every x86-64): a
-  // value of up to 15 digits ends in the first chunk, in four instructions.
-  // NOLINTBEGIN(portability-simd-intrinsics): the words below are the portable form
-  const __m128i blanks = _mm_set1_epi8(' '), lineFeeds = _mm_set1_epi8('\n'),
-                ends = _mm_set1_epi8(static_cast<char>(DataFileReader::kEndOfFile));
-  for (; end - p >= 16; p += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, blanks), _mm_cmpeq_epi8(chunk, lineFeeds)),
-                                       _mm_cmpeq_epi8(chunk, ends));
-    if (const auto m = static_cast<uint32_t>(_mm_movemask_epi8(marks))) return p + std::countr_zero(m);
-  }
-  // NOLINTEND(portability-simd-intrinsics)
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
-    auto zeroBytes = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    while (end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      const uint64_t marks = zeroBytes(w ^ (kOnes * ' ')) | zeroBytes(w ^ (kOnes * '\n')) |
-                             zeroBytes(w ^ (kOnes * DataFileReader::kEndOfFile));
-      if (marks) return p + std::countr_zero(marks) / 8;
-      p += 8;
-    }
-  }
   while (p != end && *p != ' ' && *p != '\n' && *p != DataFileReader::kEndOfFile) ++p;
   return p;
 }
