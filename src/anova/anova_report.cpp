@@ -102,26 +102,6 @@ std::string listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// Words put on lines of at most 79 characters.
-void wrapInto(std::vector<std::string>& lines, const std::string& sentence) {
-  std::string line, word;
-  auto flush = [&] {
-    if (word.empty()) return;
-    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
-      lines.push_back(line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    word.clear();
-  };
-  for (char c : sentence) {
-    if (c == ' ') flush();
-    else word += c;
-  }
-  flush();
-  if (!line.empty()) lines.push_back(line);
-}
-
 // Writes the lines on the channel. On the screen it pauses after every
 // screenful, as the data listing does; Q there ends the screen copy.
 void writeLines(Session& s, ReportChannel& channel, const std::vector<std::string>& lines) {
@@ -153,6 +133,35 @@ void writeLines(Session& s, ReportChannel& channel, const std::vector<std::strin
 
 }  // namespace
 
+void wrapInto(std::vector<std::string>& lines, const std::string& sentence) {
+  std::string line, word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : sentence) {
+    if (c == ' ') flush();
+    else word += c;
+  }
+  flush();
+  if (!line.empty()) lines.push_back(line);
+}
+
+void appendSourceTable(std::vector<std::string>& lines, const std::vector<SourceRow>& rows) {
+  // The widest heading fills its column: the blank before it is the
+  // source column's last.
+  lines.push_back(fittedName("SOURCE", kSource - 1) + right("SUM OF SQUARES", kSumOfSquares + 1) + right("DF", kDf) +
+                  right("MEAN SQUARE", kMeanSquare) + right("F", kF) + right("P", kP));
+  lines.push_back(std::string(kWidth, '-'));
+  for (const SourceRow& row : rows) tableLines(lines, row);
+  lines.push_back(std::string(kWidth, '-'));
+}
+
 std::vector<std::string> significanceLines(const AnovaTable& table) {
   std::vector<std::string> significant, lostByCorrection;
   for (const SourceRow& row : table.rows) {
@@ -183,13 +192,7 @@ std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels
   for (const CellStatistics& c : table.cells) lines.push_back(cellLine(c, labels));
   lines.push_back("");
 
-  // The widest heading fills its column: the blank before it is the
-  // source column's last.
-  lines.push_back(fittedName("SOURCE", kSource - 1) + right("SUM OF SQUARES", kSumOfSquares + 1) + right("DF", kDf) +
-                  right("MEAN SQUARE", kMeanSquare) + right("F", kF) + right("P", kP));
-  lines.push_back(std::string(kWidth, '-'));
-  for (const SourceRow& row : table.rows) tableLines(lines, row);
-  lines.push_back(std::string(kWidth, '-'));
+  appendSourceTable(lines, table.rows);
 
   if (table.etaSquared) {
     lines.push_back("");

@@ -28,6 +28,13 @@ std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels
 // The sentences alone (wrapped to 79 columns).
 std::vector<std::string> significanceLines(const AnovaTable& table);
 
+// The table of sums of squares (its heading, its rows between two rules),
+// added to `lines`, as every design's report shows it.
+void appendSourceTable(std::vector<std::string>& lines, const std::vector<SourceRow>& rows);
+
+// The sentence's words on lines of at most 79 characters, added to `lines`.
+void wrapInto(std::vector<std::string>& lines, const std::string& sentence);
+
 // A line of just this starts a page of its own: on the screen after a pause,
 // under the front end's header; on the printer after a form feed.
 inline constexpr std::string_view kNewPage = "\f";

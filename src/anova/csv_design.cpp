@@ -159,17 +159,16 @@ std::optional<DesignFile> openCsvFile(Session& s, const std::string& name,
   return f;
 }
 
-DesignData csvDesign(const DesignFile& f, const std::vector<int>& variables, bool byGroup) {
-  DesignData design(byGroup ? static_cast<int>(f.groupSizes.size()) : 1, static_cast<int>(variables.size()));
+void visitCsvSubjects(const DesignFile& f, const std::vector<int>& variables, bool byGroup,
+                      const SubjectVisitor& visit) {
   std::vector<DecimalNumber> subject(variables.size());
   GroupCounter group(f.groupSizes, byGroup);
   for (size_t r : f.csvRows) {
     const std::vector<std::string>& row = f.table->rows[r];
     for (size_t t = 0; t < variables.size(); ++t)
       subject[t] = *cellNumber(row[f.columns[static_cast<size_t>(variables[t] - 1)]], f.table->delimiter);
-    design.add(group.next(), subject);
+    visit(group.next(), subject);
   }
-  return design;
 }
 
 }  // namespace kov::anova

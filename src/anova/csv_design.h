@@ -15,7 +15,8 @@ namespace anova {
 
 std::optional<DesignFile> openCsvFile(Session& session, const std::string& name,
                                       const std::optional<std::string>& groupColumn, std::string& problem);
-DesignData csvDesign(const DesignFile& file, const std::vector<int>& variables, bool byGroup);
+void visitCsvSubjects(const DesignFile& file, const std::vector<int>& variables, bool byGroup,
+                      const SubjectVisitor& visit);
 
 }  // namespace anova
 }  // namespace kov

@@ -186,9 +186,8 @@ std::optional<DesignFile> openDataFile(Session& s, const std::string& name, cons
   return f;
 }
 
-std::optional<DesignData> readDataFileDesign(Session& s, const DesignFile& f, const std::vector<int>& variables,
-                                             bool byGroup, std::string& problem) {
-  DesignData design(byGroup ? static_cast<int>(f.groupSizes.size()) : 1, static_cast<int>(variables.size()));
+bool visitDataFileSubjects(Session& s, const DesignFile& f, const std::vector<int>& variables, bool byGroup,
+                           const SubjectVisitor& visit, std::string& problem) {
   std::vector<DecimalNumber> subject(variables.size());
   GroupCounter group(f.groupSizes, byGroup);
   std::optional<OpenFile> file = openFile(s, f.name, at::openData);
@@ -196,7 +195,7 @@ std::optional<DesignData> readDataFileDesign(Session& s, const DesignFile& f, co
   if (file) again = readHeader(*file->reader, f.name, problem);
   if (!again || again->variableNames.size() != f.variableNames.size() || again->subjects != f.subjects) {
     problem = "File " + f.name + " no longer holds the values it held when it was opened.";
-    return std::nullopt;
+    return false;
   }
   const int count = static_cast<int>(f.variableNames.size());
   std::vector<std::string> texts(static_cast<size_t>(count));
@@ -204,13 +203,13 @@ std::optional<DesignData> readDataFileDesign(Session& s, const DesignFile& f, co
   for (long long i = 0; i < f.subjects; ++i) {
     if (values.readSubject(texts, count) < count) {
       problem = "File " + f.name + " no longer holds the values it held when it was opened.";
-      return std::nullopt;
+      return false;
     }
     for (size_t t = 0; t < variables.size(); ++t)
       subject[t] = decimalFromText(texts[static_cast<size_t>(variables[t] - 1)]);
-    design.add(group.next(), subject);
+    visit(group.next(), subject);
   }
-  return design;
+  return true;
 }
 
 }  // namespace kov::anova

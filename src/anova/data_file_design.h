@@ -15,8 +15,8 @@ namespace anova {
 
 std::optional<DesignFile> openDataFile(Session& session, const std::string& name, const std::string& delimiter,
                                        std::string& problem);
-std::optional<DesignData> readDataFileDesign(Session& session, const DesignFile& file,
-                                             const std::vector<int>& variables, bool byGroup, std::string& problem);
+bool visitDataFileSubjects(Session& session, const DesignFile& file, const std::vector<int>& variables, bool byGroup,
+                           const SubjectVisitor& visit, std::string& problem);
 
 }  // namespace anova
 }  // namespace kov

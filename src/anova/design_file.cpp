@@ -73,10 +73,23 @@ std::optional<DesignFile> openDesignFile(Session& s, const std::string& name, co
   return openDataFile(s, name, delimiter, problem);
 }
 
+bool forEachSubject(Session& s, const DesignFile& f, const std::vector<int>& variables, bool byGroup,
+                    const SubjectVisitor& visit, std::string& problem) {
+  if (f.table) {
+    visitCsvSubjects(f, variables, byGroup, visit);
+    return true;
+  }
+  return visitDataFileSubjects(s, f, variables, byGroup, visit, problem);
+}
+
 std::optional<DesignData> readDesign(Session& s, const DesignFile& f, const std::vector<int>& variables, bool byGroup,
                                      std::string& problem) {
-  if (f.table) return csvDesign(f, variables, byGroup);
-  return readDataFileDesign(s, f, variables, byGroup, problem);
+  DesignData design(byGroup ? static_cast<int>(f.groupSizes.size()) : 1, static_cast<int>(variables.size()));
+  if (!forEachSubject(
+          s, f, variables, byGroup,
+          [&](int group, std::span<const DecimalNumber> values) { design.add(group, values); }, problem))
+    return std::nullopt;
+  return design;
 }
 
 }  // namespace kov::anova

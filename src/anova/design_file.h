@@ -4,8 +4,10 @@
 // or a CSV table (a row of names, a row per subject, a group column when one
 // is named). The file is checked whole when it is opened; each analysis
 // then reads again only the variables its design takes.
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,9 +49,16 @@ std::string dataFileNamedIn(Session& session, const std::string& handOffFile);
 std::optional<DesignFile> openDesignFile(Session& session, const std::string& name, const std::string& delimiter,
                                          const std::optional<std::string>& groupColumn, std::string& problem);
 
-// The values of `variables` (numbers from 1) subject by subject, in the
-// file's groups or, without `byGroup`, all in one. Nothing, with `problem`
-// set, when the file no longer holds them.
+// Each subject's values of `variables` (numbers from 1) in turn, with the
+// subject's group (from 0; 0 for every subject without `byGroup`). False,
+// with `problem` set, when the file no longer holds them.
+using SubjectVisitor = std::function<void(int group, std::span<const DecimalNumber> values)>;
+bool forEachSubject(Session& session, const DesignFile& file, const std::vector<int>& variables, bool byGroup,
+                    const SubjectVisitor& visit, std::string& problem);
+
+// The values of `variables` subject by subject, in the file's groups or,
+// without `byGroup`, all in one. Nothing, with `problem` set, when the file
+// no longer holds them.
 std::optional<DesignData> readDesign(Session& session, const DesignFile& file, const std::vector<int>& variables,
                                      bool byGroup, std::string& problem);
 

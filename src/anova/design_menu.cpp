@@ -7,7 +7,9 @@
 #include "anova/anova_designs.h"
 #include "anova/anova_report.h"
 #include "anova/design_file.h"
+#include "anova/design_screen.h"
 #include "anova/extras_page.h"
+#include "anova/regression_design.h"
 #include "dataset/session.h"
 #include "dataset/variable_picker.h"
 #include "shell/answers.h"
@@ -18,7 +20,7 @@
 namespace kov::anova {
 namespace {
 
-enum class Design { oneWay = 1, repeatedMeasures = 2, splitPlot = 3 };
+enum class Design { oneWay = 1, repeatedMeasures = 2, splitPlot = 3, multipleRegression = 4, polynomialRegression = 5 };
 
 std::string counted(long long n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -39,49 +41,26 @@ void drawMenu(Session& s, const DesignFile& f) {
   con.locate(9, 8);
   con.write(std::string(58, '-'));
   con.setColours(c[headerText], c[bodyBackground]);
-  static const char* const designs[3] = {"1. One-way analysis of variance", "2. Repeated measures",
-                                         "3. Groups by repeated measures (split plot)"};
-  for (int i = 0; i < 3; ++i) {
+  static const char* const designs[] = {"1. One-way analysis of variance", "2. Repeated measures",
+                                        "3. Groups by repeated measures (split plot)", "4. Multiple regression",
+                                        "5. Polynomial regression"};
+  const int count = static_cast<int>(std::size(designs));
+  for (int i = 0; i < count; ++i) {
     con.locate(10 + i, 18);
     con.write(designs[i]);
   }
   con.setColours(c[bodyText], c[bodyBackground]);
-  con.locate(13, 8);
+  con.locate(10 + count, 8);
   con.write(std::string(58, '-'));
   if (s.unsavedChanges && f.name == s.data.fileName) {
     // The front end reads the file, not the data set in memory.
     con.setColours(c[headerText], c[bodyBackground]);
-    con.locate(17, 2);
+    con.locate(14 + count, 2);
     con.write("Changes in memory are not in this file: save them first (data menu choice 5).");
     con.setColours(c[bodyText], c[bodyBackground]);
   }
-  con.locate(15, 8);
+  con.locate(12 + count, 8);
   con.write("Type the number of the design, RETURN alone to leave :");
-}
-
-// The body of a design's screen: the header, and the design's name.
-void startScreen(Session& s, const std::string& name) {
-  drawProgramHeader(s.console, s.colours, kTitleLine);
-  s.console.lineEnd();
-  s.console.setColours(s.colours[bodyText], s.colours[bodyBackground]);
-  Print(s.console).text(name).end();
-}
-
-void waitForDesignMenu(Session& s) {
-  s.console.lineEnd();
-  s.console.write("To return to the design menu, PRESS RETURN. ");
-  readKeyWithDefault(s.console, "");
-}
-
-// Why the design cannot be analysed, where the cursor stands.
-void say(Session& s, const std::string& why) {
-  Print(s.console).text(why).end();
-  waitForDesignMenu(s);
-}
-
-void refuse(Session& s, const std::string& why) {
-  s.console.lineEnd();
-  say(s, why);
 }
 
 // What is wrong with the file's groups for a design by group, or empty.
@@ -224,6 +203,8 @@ void designMenu(Session& s, const DesignFile& f) {
       case Design::oneWay: runOneWay(s, f); break;
       case Design::repeatedMeasures: runRepeatedMeasures(s, f); break;
       case Design::splitPlot: runSplitPlot(s, f); break;
+      case Design::multipleRegression: runMultipleRegression(s, f); break;
+      case Design::polynomialRegression: runPolynomialRegression(s, f); break;
       default: break;
     }
   }

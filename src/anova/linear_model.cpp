@@ -126,8 +126,7 @@ Exact CrossProducts::sum(int a) const {
 
 Exact CrossProducts::product(int a, int b) const {
   if (b < a) std::swap(a, b);
-  return Exact(productOf(a, b).total(),
-               powerOfTen(scales_[static_cast<size_t>(a)] + scales_[static_cast<size_t>(b)]));
+  return Exact(productOf(a, b).total(), powerOfTen(scales_[static_cast<size_t>(a)] + scales_[static_cast<size_t>(b)]));
 }
 
 LinearFit fitLinearModel(const CrossProducts& sums, const std::vector<std::string>& names, bool intercept) {
@@ -139,8 +138,8 @@ LinearFit fitLinearModel(const CrossProducts& sums, const std::vector<std::strin
   const long long p = predictors + first;
   const std::string& yName = names[static_cast<size_t>(y)];
   if (fit.n < p) {
-    fit.problem = "The model has " + counted(p, "coefficient") + " but the data only " +
-                  counted(fit.n, "observation") + ".";
+    fit.problem =
+        "The model has " + counted(p, "coefficient") + " but the data only " + counted(fit.n, "observation") + ".";
     return fit;
   }
   // The normal equations: the design's cross products and its products
@@ -164,12 +163,12 @@ LinearFit fitLinearModel(const CrossProducts& sums, const std::vector<std::strin
   Matrix inverse;
   if (const int dependent = invert(a, inverse); dependent >= 0) {
     const std::string& name = names[static_cast<size_t>(dependent - first)];
-    if (intercept && dependent > 0 && sums.product(dependent - 1, dependent - 1) * fit.n ==
-                                          sums.sum(dependent - 1) * sums.sum(dependent - 1))
-      fit.problem = "The predictor " + name + " does not vary: with the intercept it adds nothing. Leave it out.";
+    if (intercept && dependent > 0 &&
+        sums.product(dependent - 1, dependent - 1) * fit.n == sums.sum(dependent - 1) * sums.sum(dependent - 1))
+      fit.problem = name + " does not vary: with the intercept it adds nothing.";
     else
-      fit.problem = "The predictor " + name + " is an exact combination of " +
-                    (intercept ? "the intercept and " : "") + "the predictors before it. Leave it out.";
+      fit.problem =
+          name + " is an exact combination of " + (intercept ? "the intercept and " : "") + "the predictors before it.";
     return fit;
   }
   std::vector<Exact> b(static_cast<size_t>(p), Exact(0));

@@ -58,9 +58,9 @@ class CrossProducts {
 struct Coefficient {
   std::string name;
   Exact estimate;
-  Exact variance;             // of the estimate: its standard error is the root
-  std::optional<Exact> tSquared;  // nothing for an exact fit
-  std::optional<double> p;        // two-sided, from t with the residual df
+  Exact variance;                  // of the estimate: its standard error is the root
+  std::optional<Exact> tSquared;   // nothing for an exact fit
+  std::optional<double> p;         // two-sided, from t with the residual df
   std::optional<Exact> inflation;  // the variance inflation factor of a predictor (models with an intercept)
 };
 

@@ -7,57 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "anova/exact_form.h"
+#include "nist_lls.h"
 
 namespace kov::anova {
 namespace {
 
-struct NistSet {
-  std::vector<std::vector<DecimalNumber>> rows;  // y first, then x1, x2, ..
-  std::vector<std::string> estimates, deviations;  // B0, B1, .. as certified
-  std::string residualDeviation, rSquared;
-  std::string regressionDf, regressionSs, regressionMs, f, residualDf, residualSs, residualMs;
-};
-
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-NistSet readNist(const std::string& name) {
-  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/tests/anova/nist_lls/" + name + ".dat");
-  NistSet set;
-  bool data = false;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> w = wordsOf(line);
-    if (w.empty()) continue;
-    if (data) {
-      std::vector<DecimalNumber> row;
-      for (const std::string& v : w) row.push_back(decimalFromText(v));
-      set.rows.push_back(row);
-    } else if (w[0] == "Data:" && w.size() > 1 && w[1] == "y") {
-      data = true;
-    } else if (w.size() == 3 && w[0].size() >= 2 && w[0][0] == 'B' && std::isdigit(w[0][1])) {
-      set.estimates.push_back(w[1]);
-      set.deviations.push_back(w[2]);
-    } else if (w[0] == "Standard" && w.size() == 3) {
-      set.residualDeviation = w[2];
-    } else if (w[0] == "R-Squared") {
-      set.rSquared = w[1];
-    } else if (w[0] == "Regression" && w.size() == 5) {
-      set.regressionDf = w[1], set.regressionSs = w[2], set.regressionMs = w[3], set.f = w[4];
-    } else if (w[0] == "Residual" && w.size() == 4) {
-      set.residualDf = w[1], set.residualSs = w[2], set.residualMs = w[3];
-    }
-  }
-  return set;
-}
+using testing::NistSet;
+using testing::readNist;
 
 // Both rounded to 15 significant digits, so 0.500000000000000 and 0.5 agree.
 std::string fifteen(const Exact& value) { return scientificForm(roundedDigits(value, 15)); }
@@ -74,7 +31,9 @@ LinearFit fitOf(const NistSet& set, const Case& c) {
   const int predictors = c.degree > 0 ? c.degree : static_cast<int>(set.rows[0].size()) - 1;
   CrossProducts sums(predictors + 1);
   std::vector<DecimalNumber> row;
-  for (const std::vector<DecimalNumber>& r : set.rows) {
+  for (const std::vector<std::string>& texts : set.rows) {
+    std::vector<DecimalNumber> r;
+    for (const std::string& t : texts) r.push_back(decimalFromText(t));
     if (c.degree > 0) {
       polynomialRow(r[1], r[0], c.degree, row);
     } else {
@@ -90,10 +49,9 @@ LinearFit fitOf(const NistSet& set, const Case& c) {
 }
 
 TEST(LinearModel, EveryCertifiedFigureOfTheNistSetsToFifteenDigits) {
-  const Case cases[] = {{"Norris", 1, true},    {"Pontius", 2, true},  {"NoInt1", 1, false},
-                        {"NoInt2", 1, false},   {"Filip", 10, true},   {"Longley", 0, true},
-                        {"Wampler1", 5, true},  {"Wampler2", 5, true}, {"Wampler3", 5, true},
-                        {"Wampler4", 5, true},  {"Wampler5", 5, true}};
+  const Case cases[] = {{"Norris", 1, true},   {"Pontius", 2, true},  {"NoInt1", 1, false},  {"NoInt2", 1, false},
+                        {"Filip", 10, true},   {"Longley", 0, true},  {"Wampler1", 5, true}, {"Wampler2", 5, true},
+                        {"Wampler3", 5, true}, {"Wampler4", 5, true}, {"Wampler5", 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const NistSet set = readNist(c.name);
@@ -154,11 +112,11 @@ TEST(LinearModel, RefusesWhatCannotBeFitted) {
       {"x2 is twice x1",
        {{"1", "2", "3"}, {"2", "4", "5"}, {"3", "6", "4"}, {"4", "8", "9"}},
        true,
-       "The predictor x2 is an exact combination of the intercept and the predictors before it. Leave it out."},
+       "x2 is an exact combination of the intercept and the predictors before it."},
       {"x2 is x1 plus 1: a combination with the intercept only",
        {{"1", "2", "3"}, {"2", "3", "5"}, {"3", "4", "4"}, {"4", "5", "9"}},
        true,
-       "The predictor x2 is an exact combination of the intercept and the predictors before it. Leave it out."},
+       "x2 is an exact combination of the intercept and the predictors before it."},
       {"x1 plus 1 is no combination without the intercept",
        {{"1", "2", "3"}, {"2", "3", "5"}, {"3", "4", "4"}, {"4", "5", "9"}},
        false,
@@ -166,7 +124,7 @@ TEST(LinearModel, RefusesWhatCannotBeFitted) {
       {"a constant predictor",
        {{"1", "7", "3"}, {"2", "7", "5"}, {"3", "7", "4"}},
        true,
-       "The predictor x2 does not vary: with the intercept it adds nothing. Leave it out."},
+       "x2 does not vary: with the intercept it adds nothing."},
       {"a constant dependent variable",
        {{"1", "2", "4"}, {"2", "1", "4"}, {"3", "5", "4"}},
        true,

@@ -1,0 +1,146 @@
+#include "anova/regression_design.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "anova/anova_report.h"
+#include "anova/design_file.h"
+#include "anova/design_screen.h"
+#include "anova/linear_model.h"
+#include "anova/regression_report.h"
+#include "dataset/session.h"
+#include "dataset/variable_picker.h"
+#include "shell/answers.h"
+#include "shell/print.h"
+#include "shell/print_question.h"
+#include "shell/screen_pieces.h"
+
+namespace kov::anova {
+namespace {
+
+// The highest power a polynomial takes, as many as the package's variables.
+constexpr int kMaxDegree = 10;
+
+const std::string& nameOf(const DesignFile& f, int v) { return f.variableNames[static_cast<size_t>(v - 1)]; }
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " AND " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// A yes-or-no question, Y by default; nothing after Q.
+std::optional<bool> askYes(Session& s, const std::string& question) {
+  s.console.lineEnd();
+  s.console.write(question + " Y/N? :");
+  const std::string answer = readKeyWithDefault(s.console, "Y");
+  if (answerIs(answer, 'Q')) return std::nullopt;
+  return !answerIs(answer, 'N');
+}
+
+// A variable picked by name that is none of `taken`; 0 after Q.
+int pickOther(Session& s, const DesignFile& f, const std::vector<int>& taken, const std::string& purpose) {
+  VariableSelection picked;
+  for (;;) {
+    if (pickVariable(s.console, picked, f.variableNames, purpose) == PickOutcome::cancelled) return 0;
+    const int v = wholeNumber(picked.xIndex);
+    if (std::find(taken.begin(), taken.end(), v) == taken.end()) return v;
+    Print(s.console).text(picked.xName + " is in the model already; choose another variable.").end();
+  }
+}
+
+// Reads the columns (the dependent variable last), fits and shows the
+// report. `degree` > 0: the columns are x and y, and x's powers 1 to
+// degree are the predictors.
+void fitAndReport(Session& s, const DesignFile& f, const std::vector<int>& columns, int degree, bool intercept,
+                  const std::vector<std::string>& names, const std::string& heading) {
+  s.console.lineEnd();
+  showStatusLabel(s.console, s.colours, "Computing");
+  s.console.setColours(s.colours[bodyText], s.colours[bodyBackground]);
+  CrossProducts sums(static_cast<int>(names.size()));
+  std::vector<DecimalNumber> row;
+  std::string problem;
+  const bool read = forEachSubject(
+      s, f, columns, false,
+      [&](int, std::span<const DecimalNumber> values) {
+        if (degree == 0) return sums.add(values);
+        polynomialRow(values[0], values[1], degree, row);
+        sums.add(row);
+      },
+      problem);
+  if (!read) return say(s, problem);
+  const LinearFit fit = fitLinearModel(sums, names, intercept);
+  if (!fit.problem.empty()) return say(s, fit.problem);
+  std::string title = heading + ": N = " + std::to_string(fit.n) + (intercept ? "" : ", THROUGH THE ORIGIN");
+  if (showReport(s, regressionReportLines(fit, title)) == PrintAnswer::quit) return;
+  waitForDesignMenu(s);
+}
+
+}  // namespace
+
+void runMultipleRegression(Session& s, const DesignFile& f) {
+  startScreen(s, "Multiple regression: one variable on others, fitted exactly; groups are ignored.");
+  const int variables = static_cast<int>(f.variableNames.size());
+  if (variables < 2) return refuse(s, "The file has one variable: a regression needs two.");
+  std::vector<int> columns;
+  const std::optional<bool> usual = askYes(s, "Regress " + nameOf(f, variables) + " on all the other variables?");
+  if (!usual) return;
+  if (*usual) {
+    for (int v = 1; v <= variables; ++v) columns.push_back(v);
+  } else {
+    const int y = pickOther(s, f, {}, "use as the dependent variable");
+    if (y == 0) return;
+    s.console.lineEnd();
+    const std::string answer =
+        promptedText(s.console, "How many predictors (1 to " + std::to_string(variables - 1) + ")");
+    if (answerIs(answer, 'Q')) return;
+    const int count = wholeNumber(numberFromText(answer));
+    if (count < 1 || count > variables - 1)
+      return refuse(s, "The model takes 1 to " + std::to_string(variables - 1) + " predictors.");
+    std::vector<int> taken = {y};
+    for (int i = 1; i <= count; ++i) {
+      const int v = pickOther(s, f, taken, "use as predictor " + std::to_string(i));
+      if (v == 0) return;
+      taken.push_back(v);
+      columns.push_back(v);
+    }
+    columns.push_back(y);
+  }
+  const std::optional<bool> intercept = askYes(s, "Fit an intercept?");
+  if (!intercept) return;
+  std::vector<std::string> names;
+  for (int v : columns) names.push_back(nameOf(f, v));
+  const std::vector<std::string> predictors(names.begin(), names.end() - 1);
+  fitAndReport(s, f, columns, 0, *intercept, names,
+               "MULTIPLE REGRESSION OF " + names.back() + " ON " + listed(predictors));
+}
+
+void runPolynomialRegression(Session& s, const DesignFile& f) {
+  startScreen(s, "Polynomial regression: one variable on the powers of another, fitted exactly.");
+  if (f.variableNames.size() < 2) return refuse(s, "The file has one variable: a regression needs two.");
+  const int x = pickOther(s, f, {}, "use as the predictor");
+  if (x == 0) return;
+  const int y = pickOther(s, f, {x}, "use as the dependent variable");
+  if (y == 0) return;
+  s.console.lineEnd();
+  const std::string answer =
+      promptedText(s.console, "Degree of the polynomial (1 to " + std::to_string(kMaxDegree) + ")");
+  if (answerIs(answer, 'Q')) return;
+  const int degree = wholeNumber(numberFromText(answer));
+  if (degree < 1 || degree > kMaxDegree)
+    return refuse(s, "The degree is a whole number from 1 to " + std::to_string(kMaxDegree) + ".");
+  const std::optional<bool> intercept = askYes(s, "Fit an intercept?");
+  if (!intercept) return;
+  std::vector<std::string> names;
+  for (int k = 1; k <= degree; ++k) names.push_back(nameOf(f, x) + (k == 1 ? "" : "^" + std::to_string(k)));
+  names.push_back(nameOf(f, y));
+  fitAndReport(
+      s, f, {x, y}, degree, *intercept, names,
+      "POLYNOMIAL REGRESSION OF " + nameOf(f, y) + " ON " + nameOf(f, x) + ", DEGREE " + std::to_string(degree));
+}
+
+}  // namespace kov::anova

@@ -1,0 +1,57 @@
+#pragma once
+// The NIST StRD linear-regression sets (tests/anova/nist_lls, NIST's own
+// files): the data and every certified figure as NIST writes them.
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "anova/exact_number.h"
+
+namespace kov::testing {
+
+struct NistSet {
+  std::vector<std::vector<std::string>> rows;      // y first, then x1, x2, ..
+  std::vector<std::string> estimates, deviations;  // B0, B1, .. as certified
+  std::string residualDeviation, rSquared;
+  std::string regressionDf, regressionSs, regressionMs, f, residualDf, residualSs, residualMs;
+};
+
+inline std::vector<std::string> wordsOf(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+inline NistSet readNist(const std::string& name) {
+  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/tests/anova/nist_lls/" + name + ".dat");
+  NistSet set;
+  bool data = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> w = wordsOf(line);
+    if (w.empty()) continue;
+    if (data) {
+      set.rows.push_back(w);
+    } else if (w[0] == "Data:" && w.size() > 1 && w[1] == "y") {
+      data = true;
+    } else if (w.size() == 3 && w[0].size() >= 2 && w[0][0] == 'B' &&
+               std::isdigit(static_cast<unsigned char>(w[0][1]))) {
+      set.estimates.push_back(w[1]);
+      set.deviations.push_back(w[2]);
+    } else if (w[0] == "Standard" && w.size() == 3) {
+      set.residualDeviation = w[2];
+    } else if (w[0] == "R-Squared") {
+      set.rSquared = w[1];
+    } else if (w[0] == "Regression" && w.size() == 5) {
+      set.regressionDf = w[1], set.regressionSs = w[2], set.regressionMs = w[3], set.f = w[4];
+    } else if (w[0] == "Residual" && w.size() == 4) {
+      set.residualDf = w[1], set.residualSs = w[2], set.residualMs = w[3];
+    }
+  }
+  return set;
+}
+
+}  // namespace kov::testing
