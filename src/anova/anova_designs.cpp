@@ -121,6 +121,7 @@ std::vector<CellStatistics> cellsOf(const DesignData& d) {
       c.trial = t;
       c.n = s.subjects;
       c.mean = Exact(sum, unit * s.subjects);
+      c.decimals = d.scale();
       if (s.subjects > 1) {
         const Exact ss = Exact(s.products[static_cast<size_t>(t * k + t)]) - Exact(sum * sum, BigInt(s.subjects));
         c.variance = ss / (unit * unit * (s.subjects - 1));

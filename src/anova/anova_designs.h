@@ -21,7 +21,8 @@ struct CellStatistics {
   int trial = 0;  // from 0
   int n = 0;
   Exact mean;
-  Exact variance;  // divisor n - 1; the S.D. is its root
+  Exact variance;    // divisor n - 1; the S.D. is its root
+  int decimals = 0;  // the most decimals any value of the design is written with
 };
 
 struct SourceRow {

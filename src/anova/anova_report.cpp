@@ -26,8 +26,11 @@ constexpr int kLinesPerScreen = 20;
 // before it where it does not; DF for six digits. A source's name longer
 // than its column goes on to a line of its own.
 constexpr size_t kSource = 23, kSumOfSquares = 14, kDf = 8, kMeanSquare = 14, kF = 13, kP = 7;
-// Columns of the cell statistics.
-constexpr size_t kGroup = 7, kTrial = 12, kN = 9, kMean = 15, kSd = 15;
+// Columns of the cell statistics. A mean is written to two decimals more
+// than its values are, which values near 1E+12 with a decimal or two need
+// room for.
+constexpr size_t kGroup = 7, kTrial = 12, kN = 9, kMean = 22, kSd = 15;
+constexpr int kMeanDecimalsBeyondTheValues = 2;
 
 // The level the effects are judged at.
 constexpr double kSignificanceLevel = 0.05;
@@ -55,7 +58,8 @@ std::string cellLine(const CellStatistics& c, const ReportLabels& labels) {
   std::string line;
   if (labels.byGroup) line += right(std::to_string(c.group + 1), kGroup - 2) + "  ";
   if (!labels.trials.empty()) line += fittedName(labels.trials[static_cast<size_t>(c.trial)], kTrial - 1) + " ";
-  return line + right(std::to_string(c.n), kN) + right(columnForm(c.mean, kMean), kMean) +
+  return line + right(std::to_string(c.n), kN) +
+         right(decimalsForm(c.mean, c.decimals + kMeanDecimalsBeyondTheValues, kMean), kMean) +
          right(columnForm(roundedRootDigits(c.variance), kSd), kSd);
 }
 

@@ -1,5 +1,6 @@
 #include "anova/exact_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -88,6 +89,24 @@ std::string columnForm(const RoundedDigits& d, size_t width) {
   // significant ones or a zero the size needs: not 1234567000000000000000.
   if (fixed.size() < width && d.exponent < 15) return fixed;
   return scientificForm(d);
+}
+
+std::string decimalsForm(const Exact& value, int decimals, size_t width) {
+  const bool negative = value < 0;
+  const Exact scaled = (negative ? Exact(-value) : value) * tenTo(decimals) + Exact(1, 2);
+  const BigInt m = boost::multiprecision::numerator(scaled) / boost::multiprecision::denominator(scaled);
+  std::string digits = m.str();
+  if (digits.size() <= static_cast<size_t>(decimals))
+    digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+  std::string fixed = (negative && m != 0 ? "-" : "") + digits;
+  if (decimals > 0) fixed.insert(fixed.size() - static_cast<size_t>(decimals), ".");
+  if (fixed.size() < width) return fixed;
+  // d.E+nn is six characters besides the digits, a sign and a third
+  // exponent digit one more each.
+  const RoundedDigits first = roundedDigits(value, 1);
+  const int room = static_cast<int>(width) - 1 - 6 - (negative ? 1 : 0) - (std::abs(first.exponent) >= 100 ? 1 : 0);
+  const int significant = std::max(1, std::min(room, digitCount(m)));
+  return scientificForm(roundedDigits(value, significant));
 }
 
 std::string probabilityForm(double p) {

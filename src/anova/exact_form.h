@@ -35,6 +35,12 @@ inline std::string columnForm(const Exact& value, size_t width) { return columnF
 // the extreme values, else scientific.
 inline std::string textForm(const Exact& value) { return columnForm(value, 30); }
 
+// The value to `decimals` decimals, rounded once, half away from 0, every
+// decimal written ("5.00"): a mean as its values are written. Where that
+// takes `width` characters or more, d.ddddE+nn with as many of the fixed
+// form's significant digits as fit.
+std::string decimalsForm(const Exact& value, int decimals, size_t width);
+
 // A P to four decimals, "<.0001" below .0001; empty for an undefined P.
 std::string probabilityForm(double p);
 

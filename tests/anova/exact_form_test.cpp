@@ -85,6 +85,32 @@ TEST(AnovaNumbers, ExactValuesInOneNumberForm) {
   }
 }
 
+TEST(AnovaNumbers, AMeanToAFixedNumberOfDecimalsOrAsManyOfItsDigitsAsFit) {
+  struct Case {
+    Exact value;
+    int decimals;
+    size_t width;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Exact(5), 2, 22, "5.00"},
+      {fraction(14, 3), 3, 22, "4.667"},
+      {fraction(-1, 200), 2, 22, "-0.01"},  // half away from zero
+      {fraction(-1, 1000), 2, 22, "0.00"},  // no sign on a zero
+      {fraction(1, 8), 0, 22, "0"},
+      {Exact(0), 3, 22, "0.000"},
+      {fraction(10000000000004, 10), 3, 22, "1000000000000.400"},
+      {fraction(-10000000000004, 10), 3, 22, "-1000000000000.400"},
+      // Too wide for the column: as many of the fixed form's digits as fit.
+      {Exact(BigInt("123456789012345678901"), BigInt(10)), 3, 22, "1.23456789012346E+19"},
+      {Exact(BigInt(123), BigInt("1" + std::string(300, '0'))), 302, 22, "1.23E-298"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(anova::decimalsForm(c.value, c.decimals, c.width), c.text);
+  }
+}
+
 TEST(AnovaNumbers, RootsAreRoundedAsTheExactRootWouldBe) {
   struct Case {
     Exact square;

@@ -112,11 +112,11 @@ TEST(AnovaFrontEndRoad, ChoiceSixADesignAndBackToTheMainMenuWithTheDataSet) {
   EXPECT_TRUE(
       run.shown("ONE-WAY ANALYSIS OF VARIANCE OF SCORE: 3 GROUPS, N = 10\n\n"
                 "CELL STATISTICS (S.D. WITH DIVISOR N - 1)\n"
-                "GROUP          N           MEAN           S.D.\n"
-                "----------------------------------------------\n"
-                "    1          3              5       3.605551\n"
-                "    2          3              2              1\n"
-                "    3          4              3       1.825742\n"));
+                "GROUP          N                  MEAN           S.D.\n"
+                "-----------------------------------------------------\n"
+                "    1          3                  5.00       3.605551\n"
+                "    2          3                  2.00              1\n"
+                "    3          4                  3.00       1.825742\n"));
   EXPECT_TRUE(run.shown("SOURCE                 SUM OF SQUARES      DF   MEAN SQUARE            F      P\n" +
                         std::string(79, '-') + "\n" +
                         "BETWEEN GROUPS                   14.1       2          7.05     1.298684 0.3314\n"

@@ -19,6 +19,9 @@ namespace {
 struct Certified {
   const char* name;
   std::vector<std::vector<std::string>> groups;  // the values as the data set writes them
+  // Each group's mean as the cell statistics write it, two decimals beyond
+  // the values' own: for the SmLs sets the value each group is built about.
+  std::vector<std::string> means;
   int betweenDf, withinDf;
   // As certified, to 15 significant digits.
   const char *betweenSs, *betweenMs, *f, *withinSs, *withinMs, *rSquared;
@@ -67,10 +70,30 @@ std::vector<Certified> certifiedSets() {
   const char* large[] = {"1.60080000000000E+02", "2.00100000000000E+01", "2.00100000000000E+03",
                          "1.80000000000000E+02", "1.00000000000000E-02", "4.70712773465067E-01"};
   std::vector<Certified> sets = {
-      {"SiRstv", kSiRstv, 4, 20, "5.11462616000000E-02", "1.27865654000000E-02", "1.18046237440255E+00",
-       "2.16636560000000E-01", "1.08318280000000E-02", "1.90999039051129E-01"},
-      {"AtmWtAg", kAtmWtAg, 1, 46, "3.63834187500000E-09", "3.63834187500000E-09", "1.59467335677930E+01",
-       "1.04951729166667E-08", "2.28155932971014E-10", "2.57426544538321E-01"},
+      // The means of the two sets with values of their own, by exact
+      // rational arithmetic done apart.
+      {"SiRstv",
+       kSiRstv,
+       {"196.243080", "196.244300", "196.167020", "196.148140", "196.143240"},
+       4,
+       20,
+       "5.11462616000000E-02",
+       "1.27865654000000E-02",
+       "1.18046237440255E+00",
+       "2.16636560000000E-01",
+       "1.08318280000000E-02",
+       "1.90999039051129E-01"},
+      {"AtmWtAg",
+       kAtmWtAg,
+       {"107.868153767", "107.868136354"},
+       1,
+       46,
+       "3.63834187500000E-09",
+       "3.63834187500000E-09",
+       "1.59467335677930E+01",
+       "1.04951729166667E-08",
+       "2.28155932971014E-10",
+       "2.57426544538321E-01"},
   };
   const char* const leads[] = {"1", "1000000", "1000000000000"};
   const int pairs[] = {10, 100, 1000};
@@ -81,8 +104,11 @@ std::vector<Certified> certifiedSets() {
       const char* const* c = certified[size];
       static std::vector<std::string> names;
       names.push_back("SmLs0" + std::to_string(l * 3 + size + 1));
+      std::vector<std::string> means;
+      for (int g = 0; g < 9; ++g)
+        means.push_back(leads[l] + std::string(g == 0 ? ".400" : g % 2 == 1 ? ".300" : ".500"));
       sets.push_back(
-          {nullptr, simonLesage(leads[l], pairs[size]), 8, withinDf[size], c[0], c[1], c[2], c[3], c[4], c[5]});
+          {nullptr, simonLesage(leads[l], pairs[size]), means, 8, withinDf[size], c[0], c[1], c[2], c[3], c[4], c[5]});
       sets.back().name = names.back().c_str();
     }
   return sets;
@@ -193,6 +219,14 @@ TEST(AnovaCertified, EveryPrintedDigitOfTheElevenNistSets) {
     }
     EXPECT_EQ(between[1], std::to_string(c.betweenDf));
     EXPECT_EQ(within[1], std::to_string(c.withinDf));
+    // The cell statistics: group, N, mean, S.D.; the groups of SmLs07 to
+    // SmLs09 told apart in their 13th digit.
+    for (size_t g = 0; g < c.groups.size(); ++g) {
+      const std::vector<std::string> cell = numbersAfter(report, "    " + std::to_string(g + 1));
+      ASSERT_EQ(cell.size(), 3u) << report;
+      EXPECT_EQ(cell[0], std::to_string(c.groups[g].size()));
+      EXPECT_EQ(cell[1], c.means[g]) << "group " << g + 1;
+    }
     const std::vector<std::string> eta = numbersAfter(report, "ETA SQUARED (BETWEEN GROUPS / TOTAL) =");
     ASSERT_EQ(eta.size(), 1u) << report;
     EXPECT_EQ(digitsOf(eta[0]), rounded(c.rSquared, 7)) << eta[0];
