@@ -2,13 +2,14 @@
 # make test       builds everything with warnings as errors and runs every test
 # make install    installs under PREFIX (/usr/local), staged under DESTDIR
 # make uninstall  removes what the last install put there (same DESTDIR)
-# make package    builds the Debian package kov_VERSION_ARCH.deb in build/
+# make package    builds the Debian package kov_VERSION_ARCH.deb in build-package/
 # make lint       checks the formatting, runs clang-tidy and builds everything
 #                 with clang++ and warnings as errors; fails on any finding
 # make format     formats every source file in place (.clang-format)
 # make fuzz       builds the libFuzzer harnesses (clang, ASan, UBSan) and runs
 #                 each for FUZZ_SECONDS (default 60), stopping at the first finding
 BUILD      ?= build
+PACKAGE_BUILD ?= build-package
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 LINT_BUILD ?= build-lint
@@ -51,12 +52,15 @@ install: deps
 uninstall:
 	cd $(BUILD) && DESTDIR=$(DESTDIR) cmake -P $(CURDIR)/cmake/uninstall.cmake
 
-# A package installs under /usr, so the program is built for that prefix.
+# A package installs under /usr, so the program is built for that prefix,
+# in a build directory of its own: a `make install` under another prefix
+# does not rebuild it, and CPack's install (which writes the build's
+# install_manifest.txt) never replaces the list `make uninstall` reads.
 package:
 	@scripts/ensure-deps.sh package
-	$(call configure,$(BUILD)) -DKOV_TESTS=OFF -DKOV_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target kov_installed kov_compressed_docs
-	cd $(BUILD) && cpack -G DEB
+	$(call configure,$(PACKAGE_BUILD)) -DKOV_TESTS=OFF -DKOV_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target kov_installed kov_compressed_docs
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 test:
 	@scripts/ensure-deps.sh test
@@ -111,4 +115,4 @@ deps:
 	@scripts/ensure-deps.sh build
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)

@@ -7,9 +7,6 @@ include(GNUInstallDirs)
 
 set(KOV_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/kov)
 
-# Where the installed program looks for KOV.HLP when the current directory
-# has none; a relocated tree is found beside the executable instead.
-target_compile_definitions(kov PRIVATE KOV_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/kov")
 
 # The program that is installed: kov's own sources and definitions, but the
 # system's libraries (and the C++ runtime) linked shared, so that their
@@ -17,9 +14,14 @@ target_compile_definitions(kov PRIVATE KOV_DATA_DIR="${CMAKE_INSTALL_FULL_DATADI
 # static archives for a quicker start.
 get_target_property(KOV_PROGRAM_SOURCES kov SOURCES)
 get_target_property(KOV_PROGRAM_DEFINITIONS kov COMPILE_DEFINITIONS)
+list(FILTER KOV_PROGRAM_DEFINITIONS EXCLUDE REGEX "^KOV_DATA_DIR=")
 get_target_property(KOV_PROGRAM_LIBRARIES kov LINK_LIBRARIES)
 add_executable(kov_installed ${KOV_PROGRAM_SOURCES})
-target_compile_definitions(kov_installed PRIVATE ${KOV_PROGRAM_DEFINITIONS})
+# Where the installed program looks for KOV.HLP when the current directory
+# has none; a relocated tree is found beside the executable instead. Only
+# this program knows the prefix, so changing it never rebuilds `kov`.
+target_compile_definitions(kov_installed PRIVATE ${KOV_PROGRAM_DEFINITIONS}
+                                                 KOV_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/kov")
 target_link_libraries(kov_installed PRIVATE ${KOV_PROGRAM_LIBRARIES})
 # Relocations resolved and made read-only at start, as Debian's own builds do.
 target_link_options(kov_installed PRIVATE -Wl,-O1 -Wl,--gc-sections -Wl,-z,relro -Wl,-z,now)
@@ -47,6 +49,31 @@ foreach(doc kov.1 changelog)
 endforeach()
 add_custom_target(kov_compressed_docs ALL DEPENDS ${KOV_COMPRESSED}/kov.1.gz ${KOV_COMPRESSED}/changelog.gz)
 
+# Before anything is copied: which of the folders the install writes into
+# (and the folders above them) it is about to make, so that the uninstall
+# can take those away again once they are empty, and no folder that was
+# there before. Kept in install_directories.txt beside install_manifest.txt,
+# DESTDIR included (CPack's install lists its own scratch folders, which the
+# uninstall passes over once they are gone); a second install adds to it.
+install(CODE "set(kovInstallDirectories ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${KOV_DATA_SUBDIR}/samples ${CMAKE_INSTALL_DOCDIR})
+              set(kovDirectoryRecord \"${CMAKE_BINARY_DIR}/install_directories.txt\")")
+install(CODE [[
+  set(made "")
+  if(EXISTS "${kovDirectoryRecord}")
+    file(STRINGS "${kovDirectoryRecord}" made)
+  endif()
+  foreach(dir IN LISTS kovInstallDirectories)
+    set(path "${CMAKE_INSTALL_PREFIX}/${dir}")
+    while(NOT path STREQUAL "/" AND NOT path STREQUAL "" AND NOT IS_DIRECTORY "$ENV{DESTDIR}${path}")
+      get_filename_component(real "$ENV{DESTDIR}${path}" ABSOLUTE)  # a DESTDIR may be relative
+      list(APPEND made "${real}")
+      get_filename_component(path "${path}" DIRECTORY)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES made)
+  list(JOIN made "\n" text)
+  file(WRITE "${kovDirectoryRecord}" "${text}\n")
+]])
 install(TARGETS kov_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KOV_COMPRESSED}/kov.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/samples/KOV.HLP DESTINATION ${KOV_DATA_SUBDIR})

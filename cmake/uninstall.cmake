@@ -1,5 +1,7 @@
 # Removes every file named in install_manifest.txt (written by the last
-# install), under DESTDIR when it is set.
+# install), under DESTDIR when it is set, then the folders the installs made
+# (install_directories.txt) once they are empty: a folder that holds anything
+# else, or that was there before the install, stays.
 set(manifest install_manifest.txt)
 if(NOT EXISTS ${manifest})
   message(FATAL_ERROR "kov: nothing to remove: ${manifest} not found (run the install first)")
@@ -15,16 +17,49 @@ foreach(file IN LISTS files)
   get_filename_component(dir "${path}" DIRECTORY)
   list(APPEND dirs "${dir}")
 endforeach()
-# KOV's own directories (share/kov, share/kov/samples, share/doc/kov) go
-# when they are left empty; shared ones such as bin/ stay.
-list(REMOVE_DUPLICATES dirs)
-list(SORT dirs ORDER DESCENDING)  # a folder's subfolders before it
+# KOV's own folders (share/kov, share/kov/samples, share/doc/kov) are KOV's
+# by their name, so they go when empty even without the record (an install
+# of an older KOV wrote none).
+set(candidates "")
 foreach(dir IN LISTS dirs)
   foreach(candidate "${dir}" "${dir}/..")
     get_filename_component(candidate "${candidate}" ABSOLUTE)
-    file(GLOB left "${candidate}/*")
-    if(candidate MATCHES "/kov(/samples)?$" AND IS_DIRECTORY "${candidate}" AND NOT left)
-      file(REMOVE_RECURSE "${candidate}")  # checked empty just above
+    if(candidate MATCHES "/kov(/samples)?$")
+      list(APPEND candidates "${candidate}")
     endif()
   endforeach()
 endforeach()
+set(record install_directories.txt)
+if(EXISTS ${record})
+  file(STRINGS ${record} made)
+  foreach(dir IN LISTS made)
+    if(NOT dir STREQUAL "")
+      list(APPEND candidates "${dir}")
+    endif()
+  endforeach()
+endif()
+list(REMOVE_DUPLICATES candidates)
+list(SORT candidates ORDER DESCENDING)  # a folder's subfolders before it
+foreach(dir IN LISTS candidates)
+  file(GLOB left LIST_DIRECTORIES true "${dir}/*" "${dir}/.*")
+  if(IS_DIRECTORY "${dir}" AND NOT IS_SYMLINK "${dir}" AND NOT left)
+    message(STATUS "Removing ${dir}/")
+    file(REMOVE_RECURSE "${dir}")  # checked empty just above
+  endif()
+endforeach()
+# The record keeps the folders that stay (they held something else), for
+# the next uninstall; those gone (or another run's scratch folders) leave it.
+if(EXISTS ${record})
+  set(kept "")
+  foreach(dir IN LISTS made)
+    if(IS_DIRECTORY "${dir}")
+      list(APPEND kept "${dir}")
+    endif()
+  endforeach()
+  if(kept)
+    list(JOIN kept "\n" text)
+    file(WRITE ${record} "${text}\n")
+  else()
+    file(REMOVE ${record})
+  endif()
+endif()

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,18 @@ std::vector<std::string> expectedFiles() {
   return out;
 }
 
+// `make uninstall` on a staged install, as the Makefile runs it; its output in ./log.
+int uninstall(const std::string& stage) {
+  return shellStatus("cd " KOV_BUILD_DIR " && DESTDIR=" + stage +
+                     " cmake -P " KOV_SOURCE_DIR "/cmake/uninstall.cmake > " + fs::current_path().string() +
+                     "/log 2>&1");
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(Install, StagedInstallRunsFromAnEmptyDirectoryAndComesOffAgain) {
   TempDirectory dir;
   const std::string stage = dir.path() + "/stage";
@@ -82,15 +96,56 @@ TEST(Install, StagedInstallRunsFromAnEmptyDirectoryAndComesOffAgain) {
   EXPECT_NE(readme.find("cp /usr/share/kov/samples/* ."), std::string::npos) << readme;
   EXPECT_EQ(readme.find("make "), std::string::npos) << "no build notes";
 
-  // make uninstall takes every file away again, and KOV's own directories.
-  ASSERT_EQ(shellStatus("cd " KOV_BUILD_DIR " && DESTDIR=" + stage +
-                        " cmake -P " KOV_SOURCE_DIR "/cmake/uninstall.cmake > " + dir.path() + "/log 2>&1"),
-            0)
-      << dir.readFile("log");
+  // make uninstall takes every file away again, and every folder the
+  // install made (here all of them: the stage was empty).
+  ASSERT_EQ(uninstall(stage), 0) << dir.readFile("log");
   EXPECT_EQ(filesUnder(stage), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty(stage)) << "usr/bin, usr/share/man/man1, usr/share/doc/kov, ... all go";
+}
+
+TEST(Install, UninstallLeavesTheFoldersThatWereThereBeforeOrHoldOtherFiles) {
+  TempDirectory dir;
+  const std::string stage = dir.path() + "/stage";
+  fs::create_directories(stage + "/usr/bin");
+  dir.writeFile("stage/usr/bin/other", "another program\n");
+  fs::create_directories(stage + "/usr/share/man/man1");  // there before, and empty
+  ASSERT_EQ(shellStatus("DESTDIR=" + stage + " cmake --install " KOV_BUILD_DIR " --prefix /usr > log 2>&1"), 0)
+      << dir.readFile("log");
+  dir.writeFile("stage/usr/share/doc/notes", "a file of the user's in a folder the install made\n");
+
+  ASSERT_EQ(uninstall(stage), 0) << dir.readFile("log");
+  EXPECT_EQ(filesUnder(stage), (std::vector<std::string>{"usr/bin/other", "usr/share/doc/notes"}));
+  EXPECT_TRUE(fs::is_directory(stage + "/usr/share/man/man1")) << "it was there before the install";
   EXPECT_FALSE(fs::exists(stage + "/usr/share/kov"));
   EXPECT_FALSE(fs::exists(stage + "/usr/share/doc/kov"));
-  EXPECT_TRUE(fs::exists(stage + "/usr/bin")) << "a shared directory stays";
+
+  // Once the user's file is gone, the next uninstall takes the folder the
+  // install made and the file kept, and still none that was there before.
+  fs::remove(stage + "/usr/share/doc/notes");
+  ASSERT_EQ(uninstall(stage), 0) << dir.readFile("log");
+  EXPECT_FALSE(fs::exists(stage + "/usr/share/doc"));
+  EXPECT_TRUE(fs::is_directory(stage + "/usr/share/man/man1"));
+  EXPECT_EQ(filesUnder(stage), std::vector<std::string>{"usr/bin/other"});
+}
+
+// `make run` builds `kov` and `make install` the installed program in one
+// build directory: another install prefix must not make `kov` stale.
+TEST(Install, AnotherPrefixRebuildsNothingOfTheLocalProgram) {
+  TempDirectory dir;
+  std::string prefix;
+  for (const std::string& line : linesOf(readAll(KOV_BUILD_DIR "/CMakeCache.txt")))
+    if (line.starts_with("CMAKE_INSTALL_PREFIX:PATH=")) prefix = line.substr(line.find('=') + 1);
+  ASSERT_FALSE(prefix.empty());
+  auto configure = [&](const std::string& with) {
+    return shellStatus("cmake -S " KOV_SOURCE_DIR " -B " KOV_BUILD_DIR " -DCMAKE_INSTALL_PREFIX=" + with + " > " +
+                       dir.path() + "/log 2>&1");
+  };
+  const auto built = fs::last_write_time(KOV_BUILD_DIR "/kov");
+  ASSERT_EQ(configure(dir.path() + "/elsewhere"), 0) << dir.readFile("log");
+  const int status = shellStatus("cmake --build " KOV_BUILD_DIR " --target kov > " + dir.path() + "/build.log 2>&1");
+  EXPECT_EQ(configure(prefix), 0) << dir.readFile("log");
+  ASSERT_EQ(status, 0) << dir.readFile("build.log");
+  EXPECT_EQ(fs::last_write_time(KOV_BUILD_DIR "/kov"), built) << dir.readFile("build.log");
 }
 
 TEST(Package, TheDebHoldsTheInstalledFilesAndItsKovRuns) {
