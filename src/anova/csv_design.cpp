@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "anova/design_input.h"
-#include "dataset/csv_reader.h"
 #include "dataset/data_set.h"
 #include "platform/cp437.h"
+#include "tables/csv_reader.h"
 
 namespace kov::anova {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "anova/failing_places.h"
-#include "dataset/data_file_reader.h"
+#include "dataset/data_file_loading.h"
 
 namespace kov {
 struct Session;

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "dataset/csv_export.h"
-#include "dataset/data_file_rows.h"
 #include "dataset/failing_places.h"
-#include "dataset/statistics_export.h"
-#include "dataset/table_files.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "tables/csv_export.h"
+#include "tables/data_file_rows.h"
+#include "tables/statistics_export.h"
+#include "tables/table_files.h"
 
 namespace kov {
 namespace {

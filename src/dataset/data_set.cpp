@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/rounding.h"
-#include "shell/number_scan.h"
-
 namespace kov {
-
-int wholeNumber(float value) { return roundHalfAway(value, 2147483647.0); }
 
 int variablesIn(const DataSet& d) { return std::clamp(wholeNumber(d.variableCount), 0, DataSet::kMaxVariables); }
 int subjectsIn(const DataSet& d) { return std::clamp(wholeNumber(d.subjectCount), 0, DataSet::kMaxSubjects); }
@@ -22,16 +17,5 @@ int subjectNumberOf(const DataSet& d, int group, int subjectInGroup) {
   for (int g = 1; g < group && g <= DataSet::kMaxGroups; ++g) s += d.groupSizes[g];
   return wholeNumber(s);
 }
-
-bool groupSizesFit(const float* sizes, int count) {
-  float total = 0;
-  for (int g = 0; g < count; ++g) {
-    if (!(sizes[g] > -0.5f)) return false;  // made whole, below 0 (or NaN)
-    total += sizes[g];
-  }
-  return total < static_cast<float>(DataSet::kMaxSubjects) + 0.5f;
-}
-
-float numberFromText(std::string_view text) { return scanNumber(text).value; }
 
 }  // namespace kov

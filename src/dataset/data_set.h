@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "tables/data_file_limits.h"
+
 namespace kov {
 
 struct DataSet {
-  static constexpr int kMaxVariables = 10;
-  static constexpr int kMaxSubjects = 200;
-  static constexpr int kMaxGroups = 10;
+  static constexpr int kMaxVariables = DataFileLimits::kMaxVariables;
+  static constexpr int kMaxSubjects = DataFileLimits::kMaxSubjects;
+  static constexpr int kMaxGroups = DataFileLimits::kMaxGroups;
 
   float variableCount = 0;
   float subjectCount = 0;
@@ -27,9 +29,6 @@ struct DataSet {
   std::string fileName;
 };
 
-// Rounds halves away from zero, as counts and indices are made whole.
-int wholeNumber(float value);
-
 // The counts made whole and kept inside the table, for loops over it.
 int variablesIn(const DataSet& data);
 int subjectsIn(const DataSet& data);
@@ -39,13 +38,5 @@ int groupsIn(const DataSet& data);
 // the groups before g (just k for group 1 or a group number of 0 or less),
 // added as reals and made whole once.
 int subjectNumberOf(const DataSet& data, int group, int subjectInGroup);
-
-// Whether `count` group sizes fit the table: none of them below 0 once made
-// whole, and all of them, added as subjectNumberOf adds them, at most the
-// 200 subjects of the table.
-bool groupSizesFit(const float* sizes, int count);
-
-// The value of the number written at the start of a text, 0 when there is none.
-float numberFromText(std::string_view text);
 
 }  // namespace kov

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "dataset/data_file_reader.h"
+#include "dataset/data_file_loading.h"
 #include "dataset/failing_places.h"
 #include "dataset/session.h"
 #include "shell/answers.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "dataset/data_file_reader.h"
+#include "dataset/data_file_loading.h"
 #include "dataset/failing_places.h"
 #include "dataset/session.h"
 #include "platform/errors.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "dataset/data_file_reader.h"
 #include "platform/errors.h"
 #include "shell/number_form.h"
 #include "shell/number_scan.h"
 #include "shell/picture_field.h"
 #include "shell/pictures.h"
+#include "tables/data_file_reader.h"
 
 namespace kov {
 namespace {

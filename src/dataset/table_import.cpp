@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
-#include "dataset/data_file_reader.h"
+#include "dataset/data_file_loading.h"
 #include "dataset/data_set.h"
-#include "dataset/decimal_number.h"
 #include "dataset/failing_places.h"
-#include "dataset/group_labels.h"
 #include "dataset/read_back_picture.h"
-#include "dataset/text_input.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "tables/decimal_number.h"
+#include "tables/group_labels.h"
+#include "tables/text_input.h"
 
 namespace kov {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dataset/table_source.h"
+#include "tables/table_source.h"
 
 namespace kov {
 

@@ -1,5 +1,5 @@
 // The reading rules of data files, on small byte strings.
-#include "dataset/data_file_reader.h"
+#include "dataset/data_file_loading.h"
 
 #include <gtest/gtest.h>
 

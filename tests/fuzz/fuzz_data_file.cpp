@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dataset/data_file_reader.h"
+#include "dataset/data_file_loading.h"
 #include "fuzz_support.h"
 
 using namespace kov;

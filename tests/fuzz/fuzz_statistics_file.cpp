@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dataset/statistics_file_source.h"
 #include "fuzz_support.h"
+#include "tables/statistics_file_source.h"
 
 using namespace kov;
 

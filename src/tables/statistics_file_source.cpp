@@ -1,4 +1,4 @@
-#include "dataset/statistics_file_source.h"
+#include "tables/statistics_file_source.h"
 
 #include <readstat.h>
 

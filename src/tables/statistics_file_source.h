@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "dataset/statistics_format.h"
-#include "dataset/table_source.h"
+#include "tables/statistics_format.h"
+#include "tables/table_source.h"
 
 namespace kov {
 

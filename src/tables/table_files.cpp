@@ -1,8 +1,8 @@
-#include "dataset/table_files.h"
+#include "tables/table_files.h"
 
-#include "dataset/csv_source.h"
-#include "dataset/statistics_file_source.h"
 #include "platform/machine.h"
+#include "tables/csv_source.h"
+#include "tables/statistics_file_source.h"
 
 namespace kov {
 

@@ -1,11 +1,11 @@
-#include "dataset/statistics_export.h"
+#include "tables/statistics_export.h"
 
 #include <cstdlib>
 
-#include "dataset/data_file_rows.h"
-#include "dataset/statistics_file_writer.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "tables/data_file_rows.h"
+#include "tables/statistics_file_writer.h"
 
 namespace kov {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dataset/statistics_format.h"
+#include "tables/statistics_format.h"
 
 namespace kov {
 

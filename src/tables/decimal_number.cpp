@@ -1,4 +1,4 @@
-#include "dataset/decimal_number.h"
+#include "tables/decimal_number.h"
 
 #include <algorithm>
 #include <bit>

@@ -13,12 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dataset/data_set.h"
 #include "platform/machine.h"
+#include "tables/data_file_limits.h"
 
 namespace kov {
-
-class ErrorRecovery;
 
 class DataFileReader {
  public:
@@ -166,7 +164,7 @@ struct DataFileHeader {
   float variableCount = 0;
   float subjectCount = 0;
   float groupCount = 0;  // 0 is read as 1
-  std::array<float, DataSet::kMaxGroups + 1> groupSizes{};
+  std::array<float, DataFileLimits::kMaxGroups + 1> groupSizes{};
   int sizesGiven = 0;  // groupSizes[1..sizesGiven] are the header's
 
   // Whether the counts fit the table: 0..10 variables, 0..200 subjects,
@@ -179,44 +177,8 @@ struct DataFileHeader {
 // more, the sizes that are missing read as 0.
 DataFileHeader parseHeader(std::string_view line);
 
-// The with-header form's first part: the header line and the names, stored
-// into `data` as they are read (counts and sizes, then names one by one).
-// Raises 62 at `headerPlace` or `namesPlace` when the file ends before them,
-// and at `fitsPlace` when the header asks for more than the table holds (or
-// a negative count); nothing of such a header is stored.
-void readHeaderAndNames(DataFileReader& reader, DataSet& data, int headerPlace, int fitsPlace, int namesPlace);
-
 // Whether a character ends a value: the blank, the line feed, and the
 // delimiter when it is one character.
 bool isValueSeparator(uint8_t c, std::string_view delimiter);
-
-// Reads the values of subjects 1..`subjects`, each with `variables` values,
-// into data.values, character by character: the blank, the line feed and a
-// one-character `delimiter` separate values, runs of them count as one, the
-// carriage return stays in the value. After a subject's last value the rest
-// of its line is skipped. Stops quietly at the end of the file, storing the
-// value being assembled. Raises 62 only when the file has ended before the
-// first character is read. `variables` and `subjects` must fit the table.
-// Returns whether the file held every value (false: it ended early, and the
-// values it did not supply keep what they held).
-bool readValues(DataFileReader& reader, DataSet& data, int variables, int subjects, std::string_view delimiter,
-                int place);
-
-// A data file as the reader sees it: a disk operation that fails (a drive
-// not ready) goes to the handler and is carried out again, so nothing of the
-// file is lost by the retry. The reader scans the bytes at hand itself; only
-// refilling them (and taking what it used) reaches the disk.
-class RecoveringInput : public InputFile {
- public:
-  RecoveringInput(InputFile& file, ErrorRecovery& recovery) : file_(file), recovery_(recovery) {}
-  std::optional<uint8_t> peekByte(int place) override;
-  std::optional<uint8_t> readByte(int place) override;
-  std::span<const uint8_t> available(int place) override;
-  void take(size_t n, int place) override;
-
- private:
-  InputFile& file_;
-  ErrorRecovery& recovery_;
-};
 
 }  // namespace kov

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dataset/decimal_number.h"
+#include "tables/decimal_number.h"
 
 namespace kov::testing {
 namespace {

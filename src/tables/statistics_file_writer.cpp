@@ -1,4 +1,4 @@
-#include "dataset/statistics_file_writer.h"
+#include "tables/statistics_file_writer.h"
 
 #include <readstat.h>
 

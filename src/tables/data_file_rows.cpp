@@ -1,9 +1,9 @@
-#include "dataset/data_file_rows.h"
+#include "tables/data_file_rows.h"
 
 #include <cstdint>
 
-#include "dataset/decimal_number.h"
 #include "shell/number_form.h"
+#include "tables/decimal_number.h"
 
 namespace kov {
 namespace {
@@ -61,12 +61,12 @@ bool DataFileRows::readHeader(int place) {
     refusal_ = "the file does not begin with a data file's header (the counts of variables, subjects and groups)";
     return false;
   }
-  if (counts[0] < 1 || counts[0] > DataSet::kMaxVariables) {
+  if (counts[0] < 1 || counts[0] > DataFileLimits::kMaxVariables) {
     refusal_ = "the header gives " + std::to_string(counts[0]) + " variables; a data file holds 1 to 10";
     return false;
   }
   const long groups = counts.size() > 2 ? std::max(1L, counts[2]) : 1;
-  if (groups > DataSet::kMaxGroups) {
+  if (groups > DataFileLimits::kMaxGroups) {
     refusal_ = "the header gives " + std::to_string(groups) + " groups; a data file holds 1 to 10";
     return false;
   }

@@ -1,9 +1,9 @@
-#include "dataset/csv_source.h"
+#include "tables/csv_source.h"
 
 #include <algorithm>
 
-#include "dataset/decimal_number.h"
 #include "platform/machine.h"
+#include "tables/decimal_number.h"
 
 namespace kov {
 namespace {

@@ -1,5 +1,5 @@
 // SPSS, Stata and SAS files in and out: the files PSPP and ReadStat's own
-// tool wrote (tests/dataset/statistics_files, with the syntax that wrote
+// tool wrote (tests/tables/statistics_files, with the syntax that wrote
 // them) read cell by cell, damaged files refused, names made legal for the
 // format written, and the round trip .sav -> data file -> .sav.
 #include <gtest/gtest.h>
@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "dataset/csv_commands.h"
-#include "dataset/statistics_file_source.h"
-#include "dataset/statistics_file_writer.h"
-#include "dataset/statistics_format.h"
 #include "platform/posix_disk.h"
 #include "support/snapshot.h"
 #include "support/temp_directory.h"
+#include "tables/statistics_file_source.h"
+#include "tables/statistics_file_writer.h"
+#include "tables/statistics_format.h"
 
 namespace kov::testing {
 namespace {
@@ -28,7 +28,7 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/tests/dataset/statistics_files/" + name, std::ios::binary);
+  std::ifstream in(std::string(KOV_SOURCE_DIR) + "/tests/tables/statistics_files/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return std::string(std::istreambuf_iterator<char>(in), {});
 }

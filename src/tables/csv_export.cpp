@@ -1,11 +1,11 @@
-#include "dataset/csv_export.h"
+#include "tables/csv_export.h"
 
 #include <cstring>
 
-#include "dataset/csv_reader.h"
-#include "dataset/data_file_rows.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "tables/csv_reader.h"
+#include "tables/data_file_rows.h"
 
 namespace kov {
 namespace {

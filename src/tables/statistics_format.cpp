@@ -1,4 +1,4 @@
-#include "dataset/statistics_format.h"
+#include "tables/statistics_format.h"
 
 #include <cctype>
 #include <string>

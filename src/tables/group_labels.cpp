@@ -1,12 +1,12 @@
-#include "dataset/group_labels.h"
+#include "tables/group_labels.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <functional>
 
-#include "dataset/data_set.h"
-#include "dataset/decimal_number.h"
+#include "tables/data_file_limits.h"
+#include "tables/decimal_number.h"
 
 namespace kov {
 namespace {
@@ -46,7 +46,7 @@ std::optional<int> exportedGroup(const std::string& label) {
   const char* first = label.data() + 6;
   const char* last = label.data() + label.size();
   auto [end, ec] = std::from_chars(first, last, n);
-  if (ec != std::errc() || end != last || *first == '0' || n < 1 || n > DataSet::kMaxGroups) return std::nullopt;
+  if (ec != std::errc() || end != last || *first == '0' || n < 1 || n > DataFileLimits::kMaxGroups) return std::nullopt;
   return n;
 }
 
@@ -97,7 +97,7 @@ std::string GroupLabels::decide(const std::map<double, std::string>& valueLabels
     std::optional<DecimalView> n = viewDecimal(v.text);
     long g = 0;
     if (!n) numbers = groupNumbers = false;
-    else if (!wholeNumberIn(*n, 1, DataSet::kMaxGroups, g)) groupNumbers = false;
+    else if (!wholeNumberIn(*n, 1, DataFileLimits::kMaxGroups, g)) groupNumbers = false;
     else v.group = static_cast<int>(g);
   }
   if (numbers && valueLabels.empty() && !groupNumbers) {
@@ -118,8 +118,8 @@ std::string GroupLabels::decide(const std::map<double, std::string>& valueLabels
     return v.cell;
   };
   if (!(numbers && groupNumbers)) {
-    if (values_.size() > static_cast<size_t>(DataSet::kMaxGroups)) {
-      badRow_ = values_[DataSet::kMaxGroups].row;
+    if (values_.size() > static_cast<size_t>(DataFileLimits::kMaxGroups)) {
+      badRow_ = values_[DataFileLimits::kMaxGroups].row;
       return "row 1, column " + std::to_string(values_.front().column) + ": the group column " + quoted(columnName) +
              " holds " + std::to_string(values_.size() + beyond_.size()) +
              " different labels, more than the 10 groups KOV holds";

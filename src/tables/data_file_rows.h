@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dataset/data_file_reader.h"
+#include "tables/data_file_reader.h"
 
 namespace kov {
 
@@ -43,7 +43,7 @@ class DataFileRows {
   int variables_ = 0;
   long subjects_ = 0;
   int groups_ = 1;
-  std::vector<long> sizes_ = std::vector<long>(DataSet::kMaxGroups + 1, 0);
+  std::vector<long> sizes_ = std::vector<long>(DataFileLimits::kMaxGroups + 1, 0);
   std::vector<std::string> names_;
   long subject_ = 0;  // the subjects read so far
   std::string field_;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "dataset/table_source.h"
+#include "tables/table_source.h"
 
 namespace kov {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dataset/csv_reader.h"
-#include "dataset/table_source.h"
+#include "tables/csv_reader.h"
+#include "tables/table_source.h"
 
 namespace kov {
 

@@ -1,4 +1,4 @@
-#include "dataset/csv_reader.h"
+#include "tables/csv_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "dataset/text_input.h"
 #include "platform/machine.h"
+#include "tables/text_input.h"
 
 namespace kov {
 namespace {
