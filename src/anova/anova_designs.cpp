@@ -193,7 +193,7 @@ std::optional<Exact> greenhouseGeisserEpsilon(const Matrix& s) {
   return trace * trace / (static_cast<int>(k - 1) * squares);
 }
 
-DesignData designOf(const Layout& groups) {
+DesignData designOf(const GroupedSubjects& groups) {
   const int trials = groups.empty() || groups[0].empty() ? 1 : static_cast<int>(groups[0][0].size());
   DesignData d(static_cast<int>(groups.size()), trials);
   std::vector<DecimalNumber> values;

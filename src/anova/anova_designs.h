@@ -10,11 +10,9 @@
 
 #include "anova/design_data.h"
 #include "anova/exact_number.h"
+#include "anova/group_values.h"
 
 namespace kov::anova {
-
-// values[g][i][t]: group g, subject i of that group, trial t (all from 0).
-using Layout = std::vector<std::vector<std::vector<double>>>;
 
 struct CellStatistics {
   int group = 0;  // from 0
@@ -69,12 +67,12 @@ AnovaTable splitPlotAnova(const DesignData& design);
 
 // The same on values given as doubles, each taken as the decimal its
 // shortest text writes.
-DesignData designOf(const Layout& groups);
-inline AnovaTable oneWayAnova(const Layout& groups) { return oneWayAnova(designOf(groups)); }
+DesignData designOf(const GroupedSubjects& groups);
+inline AnovaTable oneWayAnova(const GroupedSubjects& groups) { return oneWayAnova(designOf(groups)); }
 inline AnovaTable repeatedMeasuresAnova(const std::vector<std::vector<double>>& subjects) {
   return repeatedMeasuresAnova(designOf({subjects}));
 }
-inline AnovaTable splitPlotAnova(const Layout& groups) { return splitPlotAnova(designOf(groups)); }
+inline AnovaTable splitPlotAnova(const GroupedSubjects& groups) { return splitPlotAnova(designOf(groups)); }
 
 // Greenhouse-Geisser epsilon of a k x k covariance matrix of the trials (or
 // of any multiple of it): the matrix double-centred, then

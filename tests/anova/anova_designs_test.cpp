@@ -16,7 +16,7 @@ namespace kov::testing {
 namespace {
 
 using anova::AnovaTable;
-using anova::Layout;
+using anova::GroupedSubjects;
 using anova::SourceRow;
 
 double real(const anova::Exact& x) { return anova::toDouble(x); }
@@ -24,8 +24,8 @@ double real(const std::optional<anova::Exact>& x) { return anova::toDouble(x.val
 double sdOf(const anova::CellStatistics& c) { return std::sqrt(real(c.variance)); }
 
 // One value per subject, as the one-way design takes them.
-Layout singleValues(const std::vector<std::vector<double>>& groups) {
-  Layout layout;
+GroupedSubjects singleValues(const std::vector<std::vector<double>>& groups) {
+  GroupedSubjects layout;
   for (const auto& g : groups) {
     layout.emplace_back();
     for (double y : g) layout.back().push_back({y});
@@ -122,7 +122,7 @@ TEST(AnovaTextbook, SplitPlotTwoBlocksTwoMeasures) {
   // its tables hold for them: Blocks 25 on 1 and Subjects 52 on 6 (F 2.885,
   // p .140), Measures 25, Measures:Blocks 9, Residual 20 on 6 (F 7.500, p
   // .034; F 2.700, p .151).
-  const Layout data = {{{0, 4}, {0, 7}, {3, 4}, {5, 9}}, {{4, 4}, {4, 9}, {7, 6}, {9, 9}}};
+  const GroupedSubjects data = {{{0, 4}, {0, 7}, {3, 4}, {5, 9}}, {{4, 4}, {4, 9}, {7, 6}, {9, 9}}};
   const AnovaTable t = anova::splitPlotAnova(data);
   expectTable(t, {{"GROUPS", 25, 1, 2.885, 3},
                   {"SUBJECTS WITHIN GROUPS", 52, 6, NAN, 3},
@@ -138,9 +138,9 @@ TEST(AnovaTextbook, SplitPlotTwoBlocksTwoMeasures) {
 }
 
 // Random layouts of the given shape, values with two decimals.
-Layout randomLayout(std::mt19937& random, int groups, int trials) {
+GroupedSubjects randomSubjects(std::mt19937& random, int groups, int trials) {
   std::uniform_int_distribution<int> size(2, 7), value(0, 5000);
-  Layout layout(groups);
+  GroupedSubjects layout(groups);
   for (auto& g : layout) {
     const int n = size(random);
     for (int i = 0; i < n; ++i) {
@@ -172,7 +172,7 @@ TEST(AnovaRandom, SplitPlotAgreesWithTheComputingFormulas) {
   std::mt19937 random(20261222);
   for (int run = 0; run < 30; ++run) {
     const int groups = 2 + run % 3, trials = 2 + run % 4;
-    const Layout data = randomLayout(random, groups, trials);
+    const GroupedSubjects data = randomSubjects(random, groups, trials);
     SCOPED_TRACE("run " + std::to_string(run));
     const AnovaTable t = anova::splitPlotAnova(data);
     ASSERT_TRUE(t.problem.empty()) << t.problem;
@@ -198,7 +198,7 @@ TEST(AnovaRandom, RepeatedMeasuresAndOneWayAgreeWithTheComputingFormulas) {
   for (int run = 0; run < 20; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const int trials = 2 + run % 5;
-    Layout one = randomLayout(random, 1, trials);
+    GroupedSubjects one = randomSubjects(random, 1, trials);
     while (static_cast<int>(one[0].size()) < trials) one[0].push_back(one[0][0]);
     const AnovaTable rm = anova::repeatedMeasuresAnova(one[0]);
     ASSERT_TRUE(rm.problem.empty()) << rm.problem;
@@ -211,7 +211,7 @@ TEST(AnovaRandom, RepeatedMeasuresAndOneWayAgreeWithTheComputingFormulas) {
     EXPECT_NEAR(real(rm.epsilon), epsilon, 1e-9);
     expectTest(rm.rows[1], rm.rows[2], epsilon);
 
-    const Layout groups = randomLayout(random, 2 + run % 9, 1);
+    const GroupedSubjects groups = randomSubjects(random, 2 + run % 9, 1);
     std::vector<std::vector<double>> columns;
     for (const auto& g : groups) {
       columns.emplace_back();
@@ -230,7 +230,7 @@ TEST(AnovaDesigns, MoreTrialsThanSubjectsAreADesignWhileTheErrorHasADegreeOfFree
   // than subjects; the table and the epsilon are as for any other design.
   struct Case {
     const char* name;
-    Layout data;
+    GroupedSubjects data;
     int errorDf;
   };
   const Case cases[] = {
@@ -268,8 +268,8 @@ TEST(AnovaDesigns, MoreTrialsThanSubjectsAreADesignWhileTheErrorHasADegreeOfFree
 TEST(AnovaArithmetic, SumsOfSquaresAreTakenAboutTheMeans) {
   // A large common offset changes no sum of squares; sums of raw squares
   // would lose the small differences to cancellation.
-  const Layout base = {{{1, 2, 4}, {2, 2, 5}, {3, 5, 6}}, {{2, 3, 3}, {4, 4, 7}}};
-  Layout shifted = base;
+  const GroupedSubjects base = {{{1, 2, 4}, {2, 2, 5}, {3, 5, 6}}, {{2, 3, 3}, {4, 4, 7}}};
+  GroupedSubjects shifted = base;
   for (auto& g : shifted)
     for (auto& s : g)
       for (double& y : s) y += 1e8;

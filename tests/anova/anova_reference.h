@@ -10,7 +10,7 @@
 
 namespace kov::testing::reference {
 
-using Layout = std::vector<std::vector<std::vector<double>>>;  // [group][subject][trial]
+using GroupedSubjects = std::vector<std::vector<std::vector<double>>>;  // [group][subject][trial]
 
 // The continued fraction of the incomplete beta function (modified Lentz).
 inline long double betaFraction(long double a, long double b, long double x) {
@@ -57,7 +57,7 @@ struct SplitPlotSums {
 
 // Groups x trials from the totals (a one-group layout gives the repeated
 // measures design: groups and interaction 0, subjects and error as usual).
-inline SplitPlotSums splitPlotSums(const Layout& data) {
+inline SplitPlotSums splitPlotSums(const GroupedSubjects& data) {
   const size_t k = data[0][0].size();
   long double grand = 0, squares = 0, groupTerm = 0, cellTerm = 0, subjectTerm = 0;
   std::vector<long double> trialTotals(k, 0);
@@ -111,7 +111,7 @@ inline std::pair<long double, long double> oneWaySums(const std::vector<std::vec
 
 // Epsilon from the pooled within-groups covariance S: with C the k x (k-1)
 // orthonormal Helmert contrasts, M = C'SC and epsilon = tr(M)^2 / ((k-1) tr(M M)).
-inline double epsilon(const Layout& data) {
+inline double epsilon(const GroupedSubjects& data) {
   const size_t k = data[0][0].size();
   std::vector<std::vector<double>> s(k, std::vector<double>(k, 0));
   double df = 0;

@@ -35,7 +35,7 @@ TEST(EffectSizes, OneWayEtaSquaredIsTheShareOfTheTotalAndOmegaSquaredItsEstimate
 TEST(EffectSizes, PartialEtaSquaredOfEveryEffectIsItsShareBesideItsErrorTerm) {
   // The split plot whose table has groups 25 against subjects within
   // groups 52, trials 25 and groups x trials 9 against the residual 20.
-  const anova::Layout split = {{{0, 4}, {0, 7}, {3, 4}, {5, 9}}, {{4, 4}, {4, 9}, {7, 6}, {9, 9}}};
+  const anova::GroupedSubjects split = {{{0, 4}, {0, 7}, {3, 4}, {5, 9}}, {{4, 4}, {4, 9}, {7, 6}, {9, 9}}};
   const std::vector<anova::TestedEffect> effects = testedEffects(split, false);
   const double expected[] = {25.0 / 77, 25.0 / 45, 9.0 / 29};
   ASSERT_EQ(effects.size(), 3u);

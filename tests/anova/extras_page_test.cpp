@@ -24,7 +24,7 @@ using anova::ExtrasDesign;
 using anova::ExtrasInput;
 
 // The input the front end gives for a table of these values.
-ExtrasInput inputFor(ExtrasDesign design, const anova::Layout& values, const std::string& heading) {
+ExtrasInput inputFor(ExtrasDesign design, const anova::GroupedSubjects& values, const std::string& heading) {
   ExtrasInput in{design, heading, static_cast<int>(values[0][0].size()), {}, {}};
   for (const auto& group : values) {
     in.values.emplace_back();
@@ -76,7 +76,7 @@ void expectWithin79Columns(const std::vector<std::string>& lines) {
 }
 
 TEST(ExtrasPage, OneWayShowsEffectSizesBothVarianceTestsAndEveryPair) {
-  const anova::Layout values = singleValues(kUnequal);
+  const anova::GroupedSubjects values = singleValues(kUnequal);
   const std::vector<std::string> lines =
       anova::extrasPageLines(inputFor(ExtrasDesign::oneWay, values, "ONE-WAY ANALYSIS OF VARIANCE OF SCORE"));
   expectWithin79Columns(lines);
@@ -240,10 +240,10 @@ TEST(ExtrasPage, ALineSaysWhichCorrectionToRead) {
 // NIST sets): the design keeps each value's distance from the first exactly,
 // so the page reads as it does for the small values themselves.
 TEST(ExtrasPage, ValuesFarFromZeroKeepTheDigitsOfTheirDifferences) {
-  const anova::Layout small = {{{0.4}, {0.3}, {0.5}, {0.4}, {0.6}},
-                               {{0.3}, {0.2}, {0.4}, {0.3}, {0.5}, {0.2}},
-                               {{0.5}, {0.4}, {0.6}, {0.5}, {0.7}, {0.4}, {0.8}}};
-  anova::Layout large = small;
+  const anova::GroupedSubjects small = {{{0.4}, {0.3}, {0.5}, {0.4}, {0.6}},
+                                        {{0.3}, {0.2}, {0.4}, {0.3}, {0.5}, {0.2}},
+                                        {{0.5}, {0.4}, {0.6}, {0.5}, {0.7}, {0.4}, {0.8}}};
+  anova::GroupedSubjects large = small;
   for (auto& group : large)
     for (auto& subject : group) subject[0] = 1000000000000.0 + std::round(subject[0] * 10) / 10;
   const anova::DesignData design = anova::designOf(large);
@@ -261,8 +261,8 @@ TEST(ExtrasPage, ValuesFarFromZeroKeepTheDigitsOfTheirDifferences) {
 }
 
 TEST(ExtrasPage, SplitPlotJudgesTheGroupsOnTheSubjectsMeans) {
-  const anova::Layout values = {{{0, 4, 1}, {0, 7, 3}, {3, 4, 4}, {5, 9, 2}},
-                                {{4, 4, 5}, {4, 9, 8}, {7, 6, 7}, {9, 9, 9}, {2, 5, 3}}};
+  const anova::GroupedSubjects values = {{{0, 4, 1}, {0, 7, 3}, {3, 4, 4}, {5, 9, 2}},
+                                         {{4, 4, 5}, {4, 9, 8}, {7, 6, 7}, {9, 9, 9}, {2, 5, 3}}};
   const ExtrasInput in = inputFor(ExtrasDesign::splitPlot, values, "SPLIT PLOT");
   const std::vector<std::string> lines = anova::extrasPageLines(in);
   expectWithin79Columns(lines);

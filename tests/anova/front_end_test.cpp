@@ -79,8 +79,8 @@ void expectTest(const std::string& screen, const std::string& source, double f, 
   EXPECT_EQ(t[4], tail < 0.0001 ? "<.0001" : p);
 }
 
-reference::Layout layoutOf(const DataSet& d, const std::vector<int>& sizes, const std::vector<int>& vars) {
-  reference::Layout layout;
+reference::GroupedSubjects layoutOf(const DataSet& d, const std::vector<int>& sizes, const std::vector<int>& vars) {
+  reference::GroupedSubjects layout;
   int s = 1;
   for (int size : sizes) {
     layout.emplace_back();
@@ -207,7 +207,7 @@ TEST(AnovaFrontEndRoad, TheDesignsOnTheirSamples) {
   const DataSet prepost = run.session().data;
   std::string screen;
   for (const std::string& shown : run.screens()) screen += shown;
-  const reference::Layout rm = layoutOf(prepost, {20}, {1, 2});
+  const reference::GroupedSubjects rm = layoutOf(prepost, {20}, {1, 2});
   const reference::SplitPlotSums r = reference::splitPlotSums(rm);
   expectTest(screen, "TRIALS", static_cast<double>((r.trials / 1) / (r.error / 19)), 1, 19);
   EXPECT_TRUE(run.shown("GREENHOUSE-GEISSER EPSILON = 1\n"));
@@ -219,7 +219,7 @@ TEST(AnovaFrontEndRoad, TheDesignsOnTheirSamples) {
   ASSERT_EQ(memory.runFromMenu("1\r1\rMEMORY.DAT\r\r6\r\r3\r\r\r\r\r\r\r\r8\r"), RoutineSession::Outcome::programEnd);
   const DataSet& d = memory.session().data;
   ASSERT_EQ(d.groupCount, 2);
-  const reference::Layout sp = layoutOf(d, {6, 6}, {1, 2, 3, 4});
+  const reference::GroupedSubjects sp = layoutOf(d, {6, 6}, {1, 2, 3, 4});
   const reference::SplitPlotSums s = reference::splitPlotSums(sp);
   screen.clear();
   for (const std::string& shown : memory.screens()) screen += shown;

@@ -15,8 +15,8 @@ namespace kov::testing {
 using anova::GroupedSubjects;
 using anova::GroupValues;
 
-inline anova::Layout singleValues(const GroupValues& groups) {
-  anova::Layout layout;
+inline anova::GroupedSubjects singleValues(const GroupValues& groups) {
+  anova::GroupedSubjects layout;
   for (const auto& g : groups) {
     layout.emplace_back();
     for (double y : g) layout.back().push_back({y});
@@ -64,7 +64,7 @@ inline double oneWayF(const GroupValues& groups) {
 // reference sums: the one-way design (one value a subject) when
 // `oneWay`, else the repeated measures design (one group) or the split
 // plot.
-inline std::vector<anova::TestedEffect> testedEffects(const anova::Layout& data, bool oneWay) {
+inline std::vector<anova::TestedEffect> testedEffects(const anova::GroupedSubjects& data, bool oneWay) {
   std::vector<anova::TestedEffect> effects;
   const int g = static_cast<int>(data.size()), k = static_cast<int>(data[0][0].size());
   int n = 0;
