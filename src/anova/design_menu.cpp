@@ -6,6 +6,7 @@
 
 #include "anova/anova_designs.h"
 #include "anova/anova_report.h"
+#include "anova/design.h"
 #include "anova/design_file.h"
 #include "anova/design_screen.h"
 #include "anova/extras_page.h"
@@ -19,8 +20,6 @@
 
 namespace kov::anova {
 namespace {
-
-enum class Design { oneWay = 1, repeatedMeasures = 2, splitPlot = 3, multipleRegression = 4, polynomialRegression = 5 };
 
 std::string counted(long long n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -120,7 +119,7 @@ std::vector<std::string> namesOf(const DesignFile& f, const std::vector<int>& va
 }
 
 // The statistics beside the table, from the design's values and the table's F.
-ExtrasInput extrasOf(const DesignData& design, const AnovaTable& table, ExtrasDesign kind, const std::string& heading) {
+ExtrasInput extrasOf(const DesignData& design, const AnovaTable& table, Design kind, const std::string& heading) {
   ExtrasInput extras{kind, heading, design.trials(), {}, {}};
   for (int g = 0; g < design.groups(); ++g) extras.values.push_back(design.offsets(g));
   for (const SourceRow& row : table.rows)
@@ -133,7 +132,7 @@ ExtrasInput extrasOf(const DesignData& design, const AnovaTable& table, ExtrasDe
 // on a page of its own the statistics beside the table.
 template <class Analyse>
 void report(Session& s, const DesignFile& f, const std::vector<int>& vars, bool byGroup, Analyse analyse,
-            const ReportLabels& labels, ExtrasDesign kind) {
+            const ReportLabels& labels, Design kind) {
   s.console.lineEnd();
   showStatusLabel(s.console, s.colours, "Computing");
   s.console.setColours(s.colours[bodyText], s.colours[bodyBackground]);
@@ -161,7 +160,7 @@ void runOneWay(Session& s, const DesignFile& f) {
                       true,
                       {}};
   report(
-      s, f, {v}, true, [](const DesignData& d) { return oneWayAnova(d); }, labels, ExtrasDesign::oneWay);
+      s, f, {v}, true, [](const DesignData& d) { return oneWayAnova(d); }, labels, Design::oneWay);
 }
 
 void runRepeatedMeasures(Session& s, const DesignFile& f) {
@@ -175,7 +174,7 @@ void runRepeatedMeasures(Session& s, const DesignFile& f) {
                       false, namesOf(f, vars)};
   report(
       s, f, vars, false, [](const DesignData& d) { return repeatedMeasuresAnova(d); }, labels,
-      ExtrasDesign::repeatedMeasures);
+      Design::repeatedMeasures);
 }
 
 void runSplitPlot(Session& s, const DesignFile& f) {
@@ -189,7 +188,7 @@ void runSplitPlot(Session& s, const DesignFile& f) {
                           std::to_string(vars.size()) + " TRIALS, " + std::to_string(f.subjects) + " SUBJECTS",
                       true, namesOf(f, vars)};
   report(
-      s, f, vars, true, [](const DesignData& d) { return splitPlotAnova(d); }, labels, ExtrasDesign::splitPlot);
+      s, f, vars, true, [](const DesignData& d) { return splitPlotAnova(d); }, labels, Design::splitPlot);
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ std::string groupPair(const TukeyPair& pair) {
 // ------------------------------------------------------------ effect sizes
 
 void effectSizeLines(std::vector<std::string>& lines, const ExtrasInput& in) {
-  lines.push_back("EFFECT SIZE" + std::string(in.design == ExtrasDesign::oneWay ? "" : "S"));
-  if (in.design == ExtrasDesign::oneWay) {
+  lines.push_back("EFFECT SIZE" + std::string(in.design == Design::oneWay ? "" : "S"));
+  if (in.design == Design::oneWay) {
     const TestedEffect& e = in.effects.front();
     lines.push_back("  ETA SQUARED (BETWEEN GROUPS / TOTAL)   " + number(partialEtaSquared(e.f, e.df, e.errorDf)));
     lines.push_back("  OMEGA SQUARED                          " + number(omegaSquared(e.f, e.df, e.errorDf)));
@@ -177,7 +177,7 @@ void sphericityLines(std::vector<std::string>& lines, const ExtrasInput& in) {
     double epsilon;
   } corrections[] = {{"SPHERICITY ASSUMED", 1},
                      {"GREENHOUSE-GEISSER", s.greenhouseGeisser},
-                     {in.design == ExtrasDesign::splitPlot ? "HUYNH-FELDT (LECOUTRE)" : "HUYNH-FELDT", s.huynhFeldt},
+                     {in.design == Design::splitPlot ? "HUYNH-FELDT (LECOUTRE)" : "HUYNH-FELDT", s.huynhFeldt},
                      {"LOWER BOUND", s.lowerBound}};
   for (const TestedEffect& e : in.effects) {
     if (!e.withinSubjects) continue;
@@ -214,26 +214,28 @@ std::vector<std::string> extrasPageLines(const ExtrasInput& in) {
   std::vector<std::string> lines;
   wrapInto(lines, in.heading);
   switch (in.design) {
-    case ExtrasDesign::oneWay: lines.push_back("EFFECT SIZE, EQUAL VARIANCES AND WHICH GROUPS DIFFER"); break;
-    case ExtrasDesign::repeatedMeasures: lines.push_back("EFFECT SIZES AND SPHERICITY"); break;
-    case ExtrasDesign::splitPlot:
+    case Design::oneWay: lines.push_back("EFFECT SIZE, EQUAL VARIANCES AND WHICH GROUPS DIFFER"); break;
+    case Design::repeatedMeasures: lines.push_back("EFFECT SIZES AND SPHERICITY"); break;
+    case Design::splitPlot:
       lines.push_back("EFFECT SIZES, SPHERICITY, EQUAL VARIANCES AND WHICH GROUPS DIFFER");
       break;
+    case Design::multipleRegression:
+    case Design::polynomialRegression: break;  // a fit's figures are on its own report
   }
   lines.push_back(std::string(kWidth, '-'));
   if (!in.effects.empty()) {
     effectSizeLines(lines, in);
     lines.push_back("");
   }
-  if (in.design != ExtrasDesign::oneWay) {
+  if (in.design != Design::oneWay) {
     sphericityLines(lines, in);
     lines.push_back("");
   }
-  if (in.design == ExtrasDesign::repeatedMeasures) {
+  if (in.design == Design::repeatedMeasures) {
     lines.pop_back();
     return lines;
   }
-  const bool oneWay = in.design == ExtrasDesign::oneWay;
+  const bool oneWay = in.design == Design::oneWay;
   const GroupValues groups = oneWay ? in.values : subjectMeans(in.values, in.trials);
   const std::string onMeans = oneWay ? "" : " (ON THE SUBJECTS' MEANS)";
   varianceTestLines(lines, groups, oneWay, onMeans);

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "anova/design.h"
 #include "anova/effect_sizes.h"
 #include "anova/group_values.h"
 
 namespace kov::anova {
 
-enum class ExtrasDesign { oneWay, repeatedMeasures, splitPlot };
-
 struct ExtrasInput {
-  ExtrasDesign design = ExtrasDesign::oneWay;
+  Design design = Design::oneWay;
   std::string heading;  // the table's heading, repeated at the top of the page
   int trials = 1;       // the one-way design has one value a subject
   // Each group's values subject by subject, [group][subject * trials +

@@ -20,17 +20,17 @@
 namespace kov::testing {
 namespace {
 
-using anova::ExtrasDesign;
+using anova::Design;
 using anova::ExtrasInput;
 
 // The input the front end gives for a table of these values.
-ExtrasInput inputFor(ExtrasDesign design, const anova::GroupedSubjects& values, const std::string& heading) {
+ExtrasInput inputFor(Design design, const anova::GroupedSubjects& values, const std::string& heading) {
   ExtrasInput in{design, heading, static_cast<int>(values[0][0].size()), {}, {}};
   for (const auto& group : values) {
     in.values.emplace_back();
     for (const auto& subject : group) in.values.back().insert(in.values.back().end(), subject.begin(), subject.end());
   }
-  in.effects = testedEffects(values, design == ExtrasDesign::oneWay);
+  in.effects = testedEffects(values, design == Design::oneWay);
   return in;
 }
 
@@ -78,7 +78,7 @@ void expectWithin79Columns(const std::vector<std::string>& lines) {
 TEST(ExtrasPage, OneWayShowsEffectSizesBothVarianceTestsAndEveryPair) {
   const anova::GroupedSubjects values = singleValues(kUnequal);
   const std::vector<std::string> lines =
-      anova::extrasPageLines(inputFor(ExtrasDesign::oneWay, values, "ONE-WAY ANALYSIS OF VARIANCE OF SCORE"));
+      anova::extrasPageLines(inputFor(Design::oneWay, values, "ONE-WAY ANALYSIS OF VARIANCE OF SCORE"));
   expectWithin79Columns(lines);
   const std::string text = joined(lines);
   // 14.1 / 52.1 and (14.1 - 2 * 38/7) / (52.1 + 38/7) worked by hand.
@@ -129,7 +129,7 @@ TEST(ExtrasPage, OneWaySaysWhyWhereAStatisticCannotBeComputed) {
   // Groups of two put every value equally far from its median; a group of
   // equal values has no variance for Welch's weights.
   const std::vector<std::string> lines =
-      anova::extrasPageLines(inputFor(ExtrasDesign::oneWay, singleValues({{1, 3}, {5, 9}, {4, 4}}), "ONE-WAY"));
+      anova::extrasPageLines(inputFor(Design::oneWay, singleValues({{1, 3}, {5, 9}, {4, 4}}), "ONE-WAY"));
   expectWithin79Columns(lines);
   EXPECT_NE(joined(lines).find("LEVENE (ABOUT THE MEDIANS)\n"
                                "  Levene's test is not computed: within every group the values lie equally far\n"
@@ -145,7 +145,7 @@ TEST(ExtrasPage, OneWaySaysWhyWhereAStatisticCannotBeComputed) {
 TEST(ExtrasPage, RepeatedMeasuresShowsSphericityAndEveryCorrection) {
   const std::vector<std::vector<double>> subjects = {
       {30, 28, 16, 34}, {14, 18, 10, 22}, {24, 20, 18, 30}, {38, 34, 20, 44}, {26, 28, 14, 30}};
-  const ExtrasInput in = inputFor(ExtrasDesign::repeatedMeasures, {subjects}, "REPEATED MEASURES");
+  const ExtrasInput in = inputFor(Design::repeatedMeasures, {subjects}, "REPEATED MEASURES");
   const std::vector<std::string> lines = anova::extrasPageLines(in);
   expectWithin79Columns(lines);
   const anova::Sphericity s = anova::sphericity({subjects});
@@ -221,12 +221,12 @@ TEST(ExtrasPage, ALineSaysWhichCorrectionToRead) {
   };
   for (const auto& c : cases) {
     const std::string text =
-        joined(anova::extrasPageLines(inputFor(ExtrasDesign::repeatedMeasures, {c.subjects}, "RM")));
+        joined(anova::extrasPageLines(inputFor(Design::repeatedMeasures, {c.subjects}, "RM")));
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.last.size())), c.last) << text;
   }
   // Four subjects on six trials: the table has its error df (15), Mauchly's
   // test does not exist.
-  ExtrasInput in{ExtrasDesign::repeatedMeasures, "RM", 6, {{}}, {{"TRIALS", 2.5, 5, 15, true}}};
+  ExtrasInput in{Design::repeatedMeasures, "RM", 6, {{}}, {{"TRIALS", 2.5, 5, 15, true}}};
   for (const auto& subject : few) in.values[0].insert(in.values[0].end(), subject.begin(), subject.end());
   const std::string text = joined(anova::extrasPageLines(in));
   EXPECT_NE(text.find("SPHERICITY\nMauchly's test is not defined with fewer subjects (4) than trials (6): the\n"
@@ -247,12 +247,12 @@ TEST(ExtrasPage, ValuesFarFromZeroKeepTheDigitsOfTheirDifferences) {
   for (auto& group : large)
     for (auto& subject : group) subject[0] = 1000000000000.0 + std::round(subject[0] * 10) / 10;
   const anova::DesignData design = anova::designOf(large);
-  ExtrasInput fromDesign{ExtrasDesign::oneWay, "ONE-WAY", 1, {}, testedEffects(small, true)};
+  ExtrasInput fromDesign{Design::oneWay, "ONE-WAY", 1, {}, testedEffects(small, true)};
   for (int g = 0; g < design.groups(); ++g) fromDesign.values.push_back(design.offsets(g));
   EXPECT_EQ(fromDesign.values[0][0], 0);
   EXPECT_EQ(fromDesign.values[2][6], 0.4) << "the difference of the digits, rounded once";
   const std::vector<std::string> lines = anova::extrasPageLines(fromDesign);
-  EXPECT_EQ(joined(lines), joined(anova::extrasPageLines(inputFor(ExtrasDesign::oneWay, small, "ONE-WAY"))));
+  EXPECT_EQ(joined(lines), joined(anova::extrasPageLines(inputFor(Design::oneWay, small, "ONE-WAY"))));
   // Taken as doubles the values themselves have lost those digits.
   ExtrasInput asDoubles = fromDesign;
   for (size_t g = 0; g < large.size(); ++g)
@@ -263,7 +263,7 @@ TEST(ExtrasPage, ValuesFarFromZeroKeepTheDigitsOfTheirDifferences) {
 TEST(ExtrasPage, SplitPlotJudgesTheGroupsOnTheSubjectsMeans) {
   const anova::GroupedSubjects values = {{{0, 4, 1}, {0, 7, 3}, {3, 4, 4}, {5, 9, 2}},
                                          {{4, 4, 5}, {4, 9, 8}, {7, 6, 7}, {9, 9, 9}, {2, 5, 3}}};
-  const ExtrasInput in = inputFor(ExtrasDesign::splitPlot, values, "SPLIT PLOT");
+  const ExtrasInput in = inputFor(Design::splitPlot, values, "SPLIT PLOT");
   const std::vector<std::string> lines = anova::extrasPageLines(in);
   expectWithin79Columns(lines);
   const std::string text = joined(lines);
