@@ -2,6 +2,7 @@
 
 #include "anova/design_file.h"
 #include "anova/design_menu.h"
+#include "anova/design_screen.h"
 #include "dataset/session.h"
 #include "shell/answers.h"
 #include "shell/print.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "anova/design_menu.h"
+#include "anova/design_screen.h"
 #include "anova/exact_form.h"
 #include "anova/failing_places.h"
 #include "dataset/session.h"

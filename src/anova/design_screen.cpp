@@ -1,6 +1,5 @@
 #include "anova/design_screen.h"
 
-#include "anova/design_menu.h"
 #include "dataset/session.h"
 #include "shell/answers.h"
 #include "shell/print.h"

@@ -216,9 +216,7 @@ std::vector<std::string> extrasPageLines(const ExtrasInput& in) {
   switch (in.design) {
     case Design::oneWay: lines.push_back("EFFECT SIZE, EQUAL VARIANCES AND WHICH GROUPS DIFFER"); break;
     case Design::repeatedMeasures: lines.push_back("EFFECT SIZES AND SPHERICITY"); break;
-    case Design::splitPlot:
-      lines.push_back("EFFECT SIZES, SPHERICITY, EQUAL VARIANCES AND WHICH GROUPS DIFFER");
-      break;
+    case Design::splitPlot: lines.push_back("EFFECT SIZES, SPHERICITY, EQUAL VARIANCES AND WHICH GROUPS DIFFER"); break;
     case Design::multipleRegression:
     case Design::polynomialRegression: break;  // a fit's figures are on its own report
   }

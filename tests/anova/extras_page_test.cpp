@@ -220,8 +220,7 @@ TEST(ExtrasPage, ALineSaysWhichCorrectionToRead) {
        "and Mauchly's test has nothing to test.\n"},
   };
   for (const auto& c : cases) {
-    const std::string text =
-        joined(anova::extrasPageLines(inputFor(Design::repeatedMeasures, {c.subjects}, "RM")));
+    const std::string text = joined(anova::extrasPageLines(inputFor(Design::repeatedMeasures, {c.subjects}, "RM")));
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.last.size())), c.last) << text;
   }
   // Four subjects on six trials: the table has its error df (15), Mauchly's
