@@ -58,24 +58,6 @@ class ValueReader {
   std::string_view delimiter_;
 };
 
-// The numbers of a header line, each made whole (half away from 0).
-std::vector<long long> headerNumbers(const std::string& line) {
-  std::vector<long long> n;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    size_t j = i;
-    while (j < line.size() && line[j] != ' ') ++j;
-    if (j > i) {
-      const DecimalNumber d = decimalFromText(std::string_view(line).substr(i, j - i));
-      const double whole = std::round(d.approx);
-      n.push_back(std::fabs(whole) < 9e18 ? static_cast<long long>(whole) : (whole < 0 ? LLONG_MIN : LLONG_MAX));
-    }
-    i = j;
-  }
-  return n;
-}
-
 std::string outOfRangeMessage(const std::string& file, long long subject, int variable, const std::string& text) {
   // The value as far as a number reads (a carriage return stays in it).
   std::string shown = text.substr(0, 40);
@@ -99,14 +81,18 @@ std::optional<DesignFile> readHeader(DataFileReader& reader, const std::string& 
     problem = "File " + name + " is empty.";
     return std::nullopt;
   }
-  const std::vector<long long> n = headerNumbers(line);
-  auto number = [&](size_t i) { return i < n.size() ? n[i] : 0LL; };
-  const long long variables = number(0), subjects = number(1);
-  long long groups = number(2);
-  if (groups == 0) groups = 1;
-  for (size_t i = 0; i < 3 + (groups > 1 && groups <= DataSet::kMaxGroups ? static_cast<size_t>(groups) : 0); ++i)
-    if (number(i) < 0) {
-      problem = "File " + name + ": its header gives a negative count (" + std::to_string(number(i)) + ").";
+  // The counts by the one rule every reader of a data file's header follows.
+  const DataFileHeader h = parseHeader(line);
+  const long long variables = h.variables, subjects = h.subjects, groups = h.groups;
+  for (long long count : {variables, subjects, groups})
+    if (count < 0) {
+      problem = "File " + name + ": its header gives a negative count (" + std::to_string(count) + ").";
+      return std::nullopt;
+    }
+  for (long long g = 1; groups > 1 && g <= groups && g <= DataSet::kMaxGroups; ++g)
+    if (h.sizes[static_cast<size_t>(g)] < 0) {
+      problem = "File " + name + ": its header gives a negative count (" +
+                std::to_string(h.sizes[static_cast<size_t>(g)]) + ").";
       return std::nullopt;
     }
   if (variables == 0) {
@@ -134,7 +120,7 @@ std::optional<DesignFile> readHeader(DataFileReader& reader, const std::string& 
     sum = subjects;
   } else {
     for (long long g = 1; g <= groups; ++g) {
-      const long long size = std::min<long long>(number(2 + static_cast<size_t>(g)), INT_MAX);
+      const long long size = std::min<long long>(h.sizes[static_cast<size_t>(g)], INT_MAX);
       f.groupSizes.push_back(static_cast<int>(size));
       sum += size;
     }

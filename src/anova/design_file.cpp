@@ -7,6 +7,14 @@
 namespace kov::anova {
 
 FileKind kindOfFile(Session& s, const std::string& name) {
+  {
+    // A data file begins with its header, read as every reader of a data
+    // file reads it (an empty file is an empty data file).
+    std::optional<OpenFile> file = openFile(s, name, at::openData);
+    if (!file) return FileKind::missing;
+    if (file->reader->atEnd(at::firstLine) || parseHeader(file->reader->readTextItem(at::firstLine)).numbersOnly)
+      return FileKind::dataFile;
+  }
   std::optional<OpenFile> file = openFile(s, name, at::openData);
   if (!file) return FileKind::missing;
   DataFileReader& reader = *file->reader;
@@ -23,21 +31,6 @@ FileKind kindOfFile(Session& s, const std::string& name) {
   };
   std::string first, line;
   readLine(first);
-  // A data file begins with its header: numbers and blanks alone (an empty
-  // file is an empty data file).
-  const std::string t = trimmed(first);
-  bool numbers = !t.empty() || reader.atEnd(at::firstLine);
-  for (size_t i = 0; i < t.size() && numbers;) {
-    size_t j = t.find(' ', i);
-    if (j == std::string::npos) j = t.size();
-    bool found = false;
-    size_t end = 0;
-    decimalFromText(std::string_view(t).substr(i, j - i), &found, &end);
-    numbers = found && end == j - i;
-    i = t.find_first_not_of(' ', j);
-    if (i == std::string::npos) break;
-  }
-  if (numbers) return FileKind::dataFile;
   // A hand-off file is two lines, the first with no field in it.
   if (first.find_first_of(",;\t") != std::string::npos) return FileKind::csv;
   readLine(line);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dataset/data_set.h"
+#include "tables/data_file_header.h"
 #include "tables/data_file_reader.h"
 
 namespace kov {

@@ -3,15 +3,6 @@
 #include "platform/errors.h"
 
 namespace kov {
-namespace {
-
-bool countFits(float count, int max) {
-  // Compared as reals first, so that no huge value or NaN is made whole.
-  return count > -0.5f && count < static_cast<float>(max) + 0.5f;
-}
-
-}  // namespace
-
 bool isValueSeparator(uint8_t c, std::string_view delimiter) {
   return c == ' ' || c == '\n' || (delimiter.size() == 1 && c == static_cast<uint8_t>(delimiter[0]));
 }
@@ -74,50 +65,6 @@ std::string DataFileReader::readTextItem(int place) {
     if (*b != '\n') item += static_cast<char>(*b);
   }
   return item;
-}
-
-namespace {
-
-// The header line cut into numbers at blanks only: a tab and what follows it
-// belong to the number before it.
-std::vector<float> headerNumbers(std::string_view line) {
-  std::vector<float> numbers;
-  size_t i = 0;
-  for (;;) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (i >= line.size()) break;
-    size_t end = line.find(' ', i);
-    if (end == std::string_view::npos) end = line.size();
-    numbers.push_back(numberFromText(line.substr(i, end - i)));
-    i = end;
-  }
-  return numbers;
-}
-
-}  // namespace
-
-bool DataFileHeader::fitsTable() const {
-  return countFits(variableCount, DataFileLimits::kMaxVariables) &&
-         countFits(subjectCount, DataFileLimits::kMaxSubjects) && countFits(groupCount, DataFileLimits::kMaxGroups) &&
-         groupSizesFit(&groupSizes[1], sizesGiven);
-}
-
-DataFileHeader parseHeader(std::string_view line) {
-  std::vector<float> n = headerNumbers(line);
-  auto number = [&](size_t i) { return i < n.size() ? n[i] : 0.0f; };
-  DataFileHeader h;
-  h.variableCount = number(0);
-  h.subjectCount = number(1);
-  h.groupCount = number(2);
-  if (h.groupCount == 0) h.groupCount = 1;
-  if (h.groupCount <= 1) {
-    h.groupSizes[1] = h.subjectCount;
-    h.sizesGiven = 1;
-  } else if (h.fitsTable()) {
-    h.sizesGiven = wholeNumber(h.groupCount);
-    for (int g = 1; g <= h.sizesGiven; ++g) h.groupSizes[g] = number(2 + static_cast<size_t>(g));
-  }
-  return h;
 }
 
 }  // namespace kov

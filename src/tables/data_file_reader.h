@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "tables/data_file_limits.h"
 
 namespace kov {
 
@@ -159,23 +158,6 @@ bool DataFileReader::appendWhile(Keep keep, std::string& into, size_t max, int p
   }
   return skipWhile(keep, place);
 }
-
-struct DataFileHeader {
-  float variableCount = 0;
-  float subjectCount = 0;
-  float groupCount = 0;  // 0 is read as 1
-  std::array<float, DataFileLimits::kMaxGroups + 1> groupSizes{};
-  int sizesGiven = 0;  // groupSizes[1..sizesGiven] are the header's
-
-  // Whether the counts fit the table: 0..10 variables, 0..200 subjects,
-  // 0..10 groups, and group sizes of at least 0 that add up to at most 200.
-  bool fitsTable() const;
-};
-
-// The counts and group sizes of a header line. With one group (or fewer)
-// its size is the subject count and the rest of the line is not read; with
-// more, the sizes that are missing read as 0.
-DataFileHeader parseHeader(std::string_view line);
 
 // Whether a character ends a value: the blank, the line feed, and the
 // delimiter when it is one character.

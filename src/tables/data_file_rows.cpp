@@ -40,52 +40,21 @@ DataFileRows::DataFileRows(InputFile& file, int place) : reader_(file), place_(p
 }
 
 bool DataFileRows::readHeader(int place) {
-  const std::string line = reader_.readTextItem(place);
-  std::vector<long> counts;
-  size_t i = 0;
-  for (;;) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\r')) ++i;
-    if (i == line.size()) break;
-    size_t end = i;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\r') ++end;
-    std::optional<DecimalNumber> n = parseDecimal(std::string_view(line).substr(i, end - i));
-    long value = 0;
-    if (!n || !wholeNumberIn(*n, 0, 1L << 50, value)) {
-      counts.clear();
-      break;
-    }
-    counts.push_back(value);
-    i = end;
-  }
-  if (counts.size() < 2) {
-    refusal_ = "the file does not begin with a data file's header (the counts of variables, subjects and groups)";
-    return false;
-  }
-  if (counts[0] < 1 || counts[0] > DataFileLimits::kMaxVariables) {
-    refusal_ = "the header gives " + std::to_string(counts[0]) + " variables; a data file holds 1 to 10";
-    return false;
-  }
-  const long groups = counts.size() > 2 ? std::max(1L, counts[2]) : 1;
-  if (groups > DataFileLimits::kMaxGroups) {
-    refusal_ = "the header gives " + std::to_string(groups) + " groups; a data file holds 1 to 10";
-    return false;
-  }
-  variables_ = static_cast<int>(counts[0]);
-  subjects_ = counts[1];
-  groups_ = static_cast<int>(groups);
-  // With one group its size is the subject count; with more, the sizes the
-  // line does not give are 0, and all must account for every subject.
-  long sum = 0;
-  for (int g = 1; g <= groups_; ++g) {
-    const size_t at = static_cast<size_t>(g) + 2;
-    sizes_[static_cast<size_t>(g)] = groups_ == 1 ? subjects_ : (at < counts.size() ? counts[at] : 0);
-    sum += sizes_[static_cast<size_t>(g)];
-  }
-  if (sum != subjects_) {
+  const DataFileHeader h = parseHeader(reader_.readTextItem(place));
+  refusal_ = headerRefusal(h);
+  if (!refusal_.empty()) return false;
+  if (!sizesAddUp(h)) {
+    long long sum = 0;
+    for (long long g = 1; g <= h.groups; ++g) sum += h.sizes[static_cast<size_t>(g)];
     refusal_ =
-        "the group sizes add up to " + std::to_string(sum) + ", not the " + std::to_string(subjects_) + " subjects";
+        "the group sizes add up to " + std::to_string(sum) + ", not the " + std::to_string(h.subjects) + " subjects";
     return false;
   }
+  variables_ = static_cast<int>(h.variables);
+  subjects_ = static_cast<long>(h.subjects);
+  groups_ = static_cast<int>(h.groups);
+  for (int g = 1; g <= groups_; ++g)
+    sizes_[static_cast<size_t>(g)] = static_cast<long>(h.sizes[static_cast<size_t>(g)]);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/data_file_header.h"
 #include "tables/data_file_reader.h"
 
 namespace kov {

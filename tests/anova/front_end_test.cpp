@@ -427,6 +427,13 @@ TEST(AnovaFrontEndFailures, FilesThatDoNotLoadAskForAnotherName) {
   EXPECT_FALSE(q.run.shown(kDesignMenu));
 }
 
+TEST(AnovaFrontEnd, AHeadersCountsAreMadeWholeAsTheLoaderMakesThem) {
+  FrontEnd fe;
+  fe.run.writeFile("GOOD.DAT", " 1  4.4  2  2  2 \r\nX\r\n 1\r\n 2\r\n 3\r\n 5\r\n\x1a");
+  ASSERT_EQ(fe.go("GOOD.DAT\r\r"), RoutineSession::Outcome::returned);
+  EXPECT_TRUE(fe.run.shown("Data file GOOD.DAT: 1 variable, 4 subjects, 2 groups")) << fe.run.transcript();
+}
+
 TEST(AnovaFrontEnd, ADriveNotReadyIsRetriedAfterItsMessage) {
   FrontEnd fe;
   fe.run.writeFile("FE_INPUT.TXT", kHandOff);

@@ -148,7 +148,8 @@ TEST_F(CsvCommands, ExportRefusesADataFileThatDoesNotMatchItself) {
       {"group,A\r\n1,2\r\n", kNoHeader},
       {" 3  20  two \r\n", kNoHeader},
       {" 3 \r\nA\r\n", kNoHeader},
-      {" 1.5  2 \r\nA\r\n", kNoHeader},
+      // Counts are made whole as the loader makes them: 1.5 variables are 2.
+      {" 1.5  2 \r\nA\r\n", "IN.DAT: the file ends after 1 of its 2 names"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dat);
