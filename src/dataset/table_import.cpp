@@ -9,6 +9,7 @@
 #include "dataset/read_back_picture.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "tables/column_names.h"
 #include "tables/decimal_number.h"
 #include "tables/group_labels.h"
 #include "tables/text_input.h"
@@ -127,15 +128,7 @@ bool Import::sourceFault(const TableSource& source) {
   return outcome_.refusal.empty();
 }
 
-int Import::findColumn(const std::string& nameOrNumber) const {
-  auto it = std::find(names_.begin(), names_.end(), nameOrNumber);
-  if (it != names_.end()) return static_cast<int>(it - names_.begin());
-  if (nameOrNumber.empty() || nameOrNumber.size() > 6 ||
-      !std::all_of(nameOrNumber.begin(), nameOrNumber.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return -1;
-  const int number = std::stoi(nameOrNumber);
-  return number >= 1 && number <= static_cast<int>(names_.size()) ? number - 1 : -1;
-}
+int Import::findColumn(const std::string& nameOrNumber) const { return kov::findColumn(names_, nameOrNumber); }
 
 std::string Import::columnList() const {
   std::string list;

@@ -92,22 +92,22 @@ bool GroupLabels::addOther(std::string_view cell, long row, int column) {
 
 std::string GroupLabels::decide(const std::map<double, std::string>& valueLabels, bool sorted,
                                 const std::string& columnName) {
-  bool numbers = true, groupNumbers = true;
+  // Numbers that are exactly 1..k stand as the group numbers; any other
+  // numbers (cylinders 4, 6 and 8, codes 0 and 1) are numbered 1..k in the
+  // order of their values, so no group is ever left empty.
+  bool numbers = true;
+  int highest = 0;
   for (Value& v : values_) {
     std::optional<DecimalView> n = viewDecimal(v.text);
     long g = 0;
-    if (!n) numbers = groupNumbers = false;
-    else if (!wholeNumberIn(*n, 1, DataFileLimits::kMaxGroups, g)) groupNumbers = false;
-    else v.group = static_cast<int>(g);
+    v.group = 0;
+    if (!n) numbers = false;
+    else if (wholeNumberIn(*n, 1, DataFileLimits::kMaxGroups, g)) v.group = static_cast<int>(g);
+    highest = std::max(highest, v.group);
   }
-  if (numbers && valueLabels.empty() && !groupNumbers) {
-    for (const Value& v : values_)
-      if (v.group == 0) {
-        badRow_ = v.row;
-        return "row " + std::to_string(v.row) + ", column " + std::to_string(v.column) + ": " + quoted(v.cell) +
-               " is not a group number 1 to 10; a group column holds the numbers 1 to 10, or labels";
-      }
-  }
+  // The values are distinct, so k of them from 1 to k are each of 1..k.
+  const bool oneToK = numbers && highest == static_cast<int>(values_.size()) &&
+                      std::all_of(values_.begin(), values_.end(), [](const Value& v) { return v.group > 0; });
   // The label a value is shown with: the format's own label of the code,
   // else the cell.
   auto labelOf = [&](const Value& v) {
@@ -117,19 +117,19 @@ std::string GroupLabels::decide(const std::map<double, std::string>& valueLabels
     }
     return v.cell;
   };
-  if (!(numbers && groupNumbers)) {
+  if (!oneToK) {
     if (values_.size() > static_cast<size_t>(DataFileLimits::kMaxGroups)) {
       badRow_ = values_[DataFileLimits::kMaxGroups].row;
       return "row 1, column " + std::to_string(values_.front().column) + ": the group column " + quoted(columnName) +
-             " holds " + std::to_string(values_.size() + beyond_.size()) +
-             " different labels, more than the 10 groups KOV holds";
+             " holds " + std::to_string(values_.size() + beyond_.size()) + " different " +
+             (numbers ? "values" : "labels") + ", more than the 10 groups KOV holds";
     }
-    numberLabels(labelOf, sorted && !numbers, sorted && numbers);
+    numberLabels(labelOf, sorted && !numbers, numbers);
   }
   groupCount_ = 0;
   for (const Value& v : values_) groupCount_ = std::max(groupCount_, v.group);
-  // The line says which label each group is; plain group numbers need none.
-  if (!(numbers && groupNumbers && valueLabels.empty())) {
+  // The line says which label each group is; the numbers 1..k need none.
+  if (!(oneToK && valueLabels.empty())) {
     std::vector<const Value*> byGroup;
     for (const Value& v : values_) byGroup.push_back(&v);
     std::sort(byGroup.begin(), byGroup.end(), [](const Value* a, const Value* b) { return a->group < b->group; });
@@ -149,7 +149,10 @@ void GroupLabels::numberLabels(const std::function<std::string(const Value&)>& l
     if (!n || std::find(exported.begin(), exported.end(), *n) != exported.end()) break;
     exported.push_back(*n);
   }
-  if (exported.size() == values_.size()) {
+  // They keep them when they are 1..k; with a group left out ("Group 1",
+  // "Group 3") they are numbered in their order, as other labels sorted.
+  if (exported.size() == values_.size() &&
+      *std::max_element(exported.begin(), exported.end()) == static_cast<int>(exported.size())) {
     for (size_t i = 0; i < values_.size(); ++i) values_[i].group = exported[i];
     return;
   }
@@ -158,7 +161,7 @@ void GroupLabels::numberLabels(const std::function<std::string(const Value&)>& l
   if (sortedByValue)
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return std::stod(values_[a].text) < std::stod(values_[b].text); });
-  if (sortedByLabel)
+  if (sortedByLabel || exported.size() == values_.size())
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return naturalLess(labelOf(values_[a]), labelOf(values_[b])); });
   for (size_t i = 0; i < order.size(); ++i) values_[order[i]].group = static_cast<int>(i) + 1;

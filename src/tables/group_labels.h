@@ -1,9 +1,10 @@
 #pragma once
-// The cells of a group column made group numbers: group numbers 1..10 as
-// they stand, or labels ("ctrl", "setosa", a statistics package's labelled
-// codes) numbered 1..k in the order they first appear or sorted. The
-// labels the export writes ("Group 1".."Group 10") keep their numbers, so
-// an exported file reads back to the same data file.
+// The cells of a group column made group numbers: the numbers 1..k as they
+// stand, other numbers (4, 6 and 8; 0 and 1) numbered 1..k in the order of
+// their values, labels ("ctrl", "setosa", a statistics package's labelled
+// codes) numbered 1..k in the order they first appear or sorted. No group
+// is ever left empty. The labels the export writes ("Group 1".."Group 10")
+// keep their numbers, so an exported file reads back to the same data file.
 #include <functional>
 #include <map>
 #include <optional>

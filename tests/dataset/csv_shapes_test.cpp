@@ -68,11 +68,11 @@ TEST(CsvShapes, TheFilesRAndSpreadsheetsWriteImportWithTheirOptions) {
        group("g", true),
        " 1  4  3  1  1  2 \r\nx\r\n 2\r\n 3\r\n 1\r\n 4\r\n\x1A",
        {"group 1 = ctrl, 2 = trt2, 3 = trt10"}},
-      {"group numbers stay themselves, sorted or not",
+      {"group numbers 1 and 3 become 1 and 2, sorted or not",
        "g,x\n3,1\n1,2\n",
        group("g", true),
-       " 1  2  3  1  0  1 \r\nx\r\n 2\r\n 1\r\n\x1A",
-       {}},
+       " 1  2  2  1  1 \r\nx\r\n 2\r\n 1\r\n\x1A",
+       {"group 1 = 1, 2 = 3"}},
       {"codes 0 and 1 with a word among them are labels",
        "sex,x\n0,1\n1,2\nunknown,3\n0,4\n",
        group("sex"),
@@ -117,8 +117,46 @@ TEST(CsvShapes, TheFilesRAndSpreadsheetsWriteImportWithTheirOptions) {
        "\"Mazda RX4\",21,6,160,110,3.9,2.62,16.46,0,1,4,4\n"
        "\"Datsun 710\",22.8,4,108,93,3.85,2.32,18.61,1,1,4,1\n",
        columns({"mpg", "wt", "hp"}, "cyl"),
-       " 3  2  6  0  0  0  1  0  1 \r\nmpg\r\nwt\r\nhp\r\n 22.8 2.32 93\r\n 21 2.62 110\r\n\x1A",
+       " 3  2  2  1  1 \r\nmpg\r\nwt\r\nhp\r\n 22.8 2.32 93\r\n 21 2.62 110\r\n\x1A",
+       {"group 1 = 4, 2 = 6"}},
+      // A group column of numbers other than 1..k: its values numbered 1..k
+      // in sorted order, never a data file with an empty group.
+      {"cylinders 4, 6 and 8, the rows in no order",
+       "cyl,x\n6,1\n4,2\n8,3\n6,4\n",
+       group("cyl"),
+       " 1  4  3  1  2  1 \r\nx\r\n 2\r\n 1\r\n 4\r\n 3\r\n\x1A",
+       {"group 1 = 4, 2 = 6, 3 = 8"}},
+      {"codes 0 and 1",
+       "G,A\n1,2\n0,3\n",
+       group("G"),
+       " 1  2  2  1  1 \r\nA\r\n 3\r\n 2\r\n\x1A",
+       {"group 1 = 0, 2 = 1"}},
+      {"groups 1, 2 and 5",
+       "G,A\n5,1\n1,2\n2,3\n",
+       group("G"),
+       " 1  3  3  1  1  1 \r\nA\r\n 2\r\n 3\r\n 1\r\n\x1A",
+       {"group 1 = 1, 2 = 2, 3 = 5"}},
+      {"numbers that are no whole numbers, sorted by value as written",
+       "A,G\n1,1.5\n2,-3e9\n3,4E+33\n4,11\n",
+       group("G"),
+       " 1  4  4  1  1  1  1 \r\nA\r\n 2\r\n 1\r\n 4\r\n 3\r\n\x1A",
+       {"group 1 = -3e9, 2 = 1.5, 3 = 11, 4 = 4E+33"}},
+      {"1 to k as they stand need no mapping",
+       "G,A\n2,1\n1,2\n2.0,3\n",
+       group("G"),
+       " 1  3  2  1  2 \r\nA\r\n 2\r\n 1\r\n 3\r\n\x1A",
        {}},
+      {"the export's labels with a group left out",
+       "G,A\nGroup 3,1\nGroup 1,2\n",
+       group("G"),
+       " 1  2  2  1  1 \r\nA\r\n 2\r\n 1\r\n\x1A",
+       {"group 1 = Group 1, 2 = Group 3"}},
+      // A name matches without regard to case when one column alone does.
+      {"column names in another case",
+       "CYL,Mpg,mpg2\n4,1,5\n6,2,6\n",
+       columns({"mpg", "MPG2"}, "cyl"),
+       " 2  2  2  1  1 \r\nMpg\r\nmpg2\r\n 1 5\r\n 2 6\r\n\x1A",
+       {"group 1 = 4, 2 = 6"}},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
@@ -155,6 +193,9 @@ TEST(CsvShapes, EachRefusalOfTheOptionsNamesTheWayOut) {
        "DATA.csv: --columns: no column is named \"13\"; the columns are \"\", \"mpg\", \"cyl\", "
        "\"disp\", \"hp\", \"drat\", \"wt\", \"qsec\", \"vs\", \"am\", \"gear\", \"carb\""},
       {mtcars, columns({"mpg", "cyl"}, "cyl"), "DATA.csv: --columns: \"cyl\" is the group column, which --group reads"},
+      // Two columns that differ only in case: the name must be written as the file has it.
+      {"Score,SCORE\n1,2\n", columns({"score"}),
+       "DATA.csv: --columns: no column is named \"score\"; the columns are \"Score\", \"SCORE\""},
       {mtcars, columns({"1", "mpg"}),
        "DATA.csv: row 2, column 1: \"Mazda RX4\" is not a number; use --group to read labels as groups, or --columns "
        "to leave the column out"},
@@ -195,15 +236,15 @@ TEST(CsvShapes, EachRefusalOfTheOptionsNamesTheWayOut) {
 }
 
 TEST(CsvShapes, GroupLabelsExportedReadBackToTheSameDataFile) {
-  // Three groups, the second empty, and values with every digit.
-  const std::string dat = " 2  3  3  2  0  1 \r\nPRE\r\nPOST\r\n 1.5 10000001\r\n -2 .25\r\n 3 7\r\n\x1A";
+  // Two groups and values with every digit.
+  const std::string dat = " 2  3  2  2  1 \r\nPRE\r\nPOST\r\n 1.5 10000001\r\n -2 .25\r\n 3 7\r\n\x1A";
   TempDirectory dir;
   PosixDisk disk;
   dir.writeFile("IN.DAT", dat);
   std::string message;
   std::vector<std::string> notes;
   ASSERT_EQ(exportData(disk, "IN.DAT", "OUT.csv", {true}, message, notes), 0) << message;
-  EXPECT_EQ(dir.readFile("OUT.csv"), "group,PRE,POST\r\nGroup 1,1.5,10000001\r\nGroup 1,-2,.25\r\nGroup 3,3,7\r\n");
+  EXPECT_EQ(dir.readFile("OUT.csv"), "group,PRE,POST\r\nGroup 1,1.5,10000001\r\nGroup 1,-2,.25\r\nGroup 2,3,7\r\n");
   for (bool sorted : {false, true}) {
     ASSERT_EQ(importData(disk, "OUT.csv", "BACK.DAT", group("group", sorted), message, notes), 0) << message;
     EXPECT_EQ(dir.readFile("BACK.DAT"), dat);
@@ -211,6 +252,19 @@ TEST(CsvShapes, GroupLabelsExportedReadBackToTheSameDataFile) {
   ASSERT_EQ(exportData(disk, "IN.DAT", "PLAIN.csv", {}, message, notes), 0) << message;
   ASSERT_EQ(importData(disk, "PLAIN.csv", "BACK.DAT", group("group"), message, notes), 0) << message;
   EXPECT_EQ(dir.readFile("BACK.DAT"), dat);
+
+  // A data file with an empty group (the editor can make one) comes back
+  // without it: no data file with an empty group is written.
+  dir.writeFile("GAP.DAT", " 2  3  3  2  0  1 \r\nPRE\r\nPOST\r\n 1.5 10000001\r\n -2 .25\r\n 3 7\r\n\x1A");
+  for (bool labels : {true, false}) {
+    SCOPED_TRACE(labels ? "labels" : "numbers");
+    ASSERT_EQ(exportData(disk, "GAP.DAT", "GAP.csv", {labels}, message, notes), 0) << message;
+    notes.clear();
+    ASSERT_EQ(importData(disk, "GAP.csv", "BACK.DAT", group("group"), message, notes), 0) << message;
+    EXPECT_EQ(dir.readFile("BACK.DAT"), dat);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes[0], labels ? "GAP.csv: group 1 = Group 1, 2 = Group 3" : "GAP.csv: group 1 = 1, 2 = 3");
+  }
 }
 
 }  // namespace

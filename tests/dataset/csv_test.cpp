@@ -65,7 +65,6 @@ TEST_F(CsvCommands, EachBadInputIsOneLineWithItsRowAndColumnAndNothingIsWritten)
       " is not a number; use --group to read labels as groups, or --columns to leave "
       "the column out";
   const std::string missing = "; use --drop-incomplete to leave out the rows with a missing value";
-  const std::string notAGroup = " is not a group number 1 to 10; a group column holds the numbers 1 to 10, or labels";
   std::string elevenLabels = "G,X\n";
   for (int g = 1; g <= 11; ++g) elevenLabels += "g" + std::to_string(g) + ",1\n";
   const Case cases[] = {
@@ -83,14 +82,9 @@ TEST_F(CsvCommands, EachBadInputIsOneLineWithItsRowAndColumnAndNothingIsWritten)
       {tooWide + "\n" + std::string(10, '1') + "\n",
        {},
        "DATA.csv: row 1, column 11: more than 10 variables; use --columns to choose at most 10"},
-      {"G,A\n1,2\n11,3\n", "G", "DATA.csv: row 3, column 1: \"11\"" + notAGroup},
-      {"A,G\n1,0\n", "G", "DATA.csv: row 2, column 2: \"0\"" + notAGroup},
-      {"A,G\n1,1.5\n", "G", "DATA.csv: row 2, column 2: \"1.5\"" + notAGroup},
-      {"A,G\n1,4E+33\n", "G", "DATA.csv: row 2, column 2: \"4E+33\"" + notAGroup},
-      {"A,G\n1,-3e9\n", "G", "DATA.csv: row 2, column 2: \"-3e9\"" + notAGroup},
       // The first fault in the file is the one named.
       {"A,G\n1,2\nx,1\n5,0\n", "G", "DATA.csv: row 3, column 1: \"x\"" + notANumber},
-      {"A,G\n1,2\n3,0\nx,1\n", "G", "DATA.csv: row 3, column 2: \"0\"" + notAGroup},
+      {"A,G\n1,2\n3,0\nx,1\n", "G", "DATA.csv: row 4, column 1: \"x\"" + notANumber},
       {"A,B\n1,x\n4,5,6\n", {}, "DATA.csv: row 2, column 2: \"x\"" + notANumber},
       {elevenLabels, "G",
        "DATA.csv: row 1, column 1: the group column \"G\" holds 11 different labels, more than the 10 groups KOV "
