@@ -196,7 +196,7 @@ std::optional<Exact> greenhouseGeisserEpsilon(const Matrix& s) {
 DesignData designOf(const GroupedSubjects& groups) {
   const int trials = groups.empty() || groups[0].empty() ? 1 : static_cast<int>(groups[0][0].size());
   DesignData d(static_cast<int>(groups.size()), trials);
-  std::vector<DecimalNumber> values;
+  std::vector<ExactDecimal> values;
   for (size_t g = 0; g < groups.size(); ++g)
     for (const auto& subject : groups[g]) {
       values.clear();

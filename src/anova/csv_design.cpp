@@ -14,14 +14,14 @@ namespace {
 // A CSV cell as a number, every digit: a sign, digits with one point, an
 // exponent, nothing else (with the semicolon as delimiter the decimal comma
 // of such locales too).
-std::optional<DecimalNumber> cellNumber(std::string_view cell, char delimiter) {
+std::optional<ExactDecimal> cellNumber(std::string_view cell, char delimiter) {
   std::string t = trimmed(cell);
   if (delimiter == ';' && t.find('.') == std::string::npos && std::count(t.begin(), t.end(), ',') == 1)
     std::replace(t.begin(), t.end(), ',', '.');
   if (t.empty() || t.find_first_of(" \t\n&") != std::string::npos) return std::nullopt;
   bool found = false;
   size_t end = 0;
-  DecimalNumber d = decimalFromText(t, &found, &end);
+  ExactDecimal d = decimalFromText(t, &found, &end);
   if (!found || end != t.size() || outOfRange(t)) return std::nullopt;
   return d;
 }
@@ -78,7 +78,7 @@ std::optional<int> readRowGroups(DesignFile& f, size_t namesRow, std::optional<s
     }
     int group = 0;
     if (groupAt) {
-      std::optional<DecimalNumber> g = cellNumber(row[*groupAt], table.delimiter);
+      std::optional<ExactDecimal> g = cellNumber(row[*groupAt], table.delimiter);
       const double v = g ? g->approx : 0;
       if (!g || v != std::floor(v) || v < 1 || v > DataSet::kMaxGroups) {
         problem = "File " + f.name + ", " + cellAt(r, *groupAt) + ": \"" + row[*groupAt] +
@@ -161,7 +161,7 @@ std::optional<DesignFile> openCsvFile(Session& s, const std::string& name,
 
 void visitCsvSubjects(const DesignFile& f, const std::vector<int>& variables, bool byGroup,
                       const SubjectVisitor& visit) {
-  std::vector<DecimalNumber> subject(variables.size());
+  std::vector<ExactDecimal> subject(variables.size());
   GroupCounter group(f.groupSizes, byGroup);
   for (size_t r : f.csvRows) {
     const std::vector<std::string>& row = f.table->rows[r];

@@ -174,7 +174,7 @@ std::optional<DesignFile> openDataFile(Session& s, const std::string& name, cons
 
 bool visitDataFileSubjects(Session& s, const DesignFile& f, const std::vector<int>& variables, bool byGroup,
                            const SubjectVisitor& visit, std::string& problem) {
-  std::vector<DecimalNumber> subject(variables.size());
+  std::vector<ExactDecimal> subject(variables.size());
   GroupCounter group(f.groupSizes, byGroup);
   std::optional<OpenFile> file = openFile(s, f.name, at::openData);
   std::optional<DesignFile> again;

@@ -46,14 +46,14 @@ void DesignData::rescaleTo(int scale) {
   scale_ = scale;
 }
 
-void DesignData::add(int group, std::span<const DecimalNumber> values) {
-  for (const DecimalNumber& v : values)
+void DesignData::add(int group, std::span<const ExactDecimal> values) {
+  for (const ExactDecimal& v : values)
     if (-v.exponent > scale_) rescaleTo(-v.exponent);
   GroupSums& g = sums_[static_cast<size_t>(group)];
   std::vector<double>& kept = offsets_[static_cast<size_t>(group)];
   BigInt subjectSum = 0;
   for (size_t t = 0; t < scaled_.size(); ++t) {
-    const DecimalNumber& v = values[t];
+    const ExactDecimal& v = values[t];
     const int shift = scale_ + v.exponent;
     if (shift == 0) scaled_[t] = v.digits;
     else scaled_[t] = v.digits * powerOfTen(shift);

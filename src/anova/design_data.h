@@ -25,7 +25,7 @@ class DesignData {
   DesignData(int groups, int trials);
 
   // One subject of group `group` (from 0): `trials` values.
-  void add(int group, std::span<const DecimalNumber> values);
+  void add(int group, std::span<const ExactDecimal> values);
 
   int groups() const { return static_cast<int>(sums_.size()); }
   int trials() const { return trials_; }

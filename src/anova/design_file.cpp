@@ -79,8 +79,8 @@ std::optional<DesignData> readDesign(Session& s, const DesignFile& f, const std:
                                      std::string& problem) {
   DesignData design(byGroup ? static_cast<int>(f.groupSizes.size()) : 1, static_cast<int>(variables.size()));
   if (!forEachSubject(
-          s, f, variables, byGroup,
-          [&](int group, std::span<const DecimalNumber> values) { design.add(group, values); }, problem))
+          s, f, variables, byGroup, [&](int group, std::span<const ExactDecimal> values) { design.add(group, values); },
+          problem))
     return std::nullopt;
   return design;
 }

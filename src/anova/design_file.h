@@ -52,7 +52,7 @@ std::optional<DesignFile> openDesignFile(Session& session, const std::string& na
 // Each subject's values of `variables` (numbers from 1) in turn, with the
 // subject's group (from 0; 0 for every subject without `byGroup`). False,
 // with `problem` set, when the file no longer holds them.
-using SubjectVisitor = std::function<void(int group, std::span<const DecimalNumber> values)>;
+using SubjectVisitor = std::function<void(int group, std::span<const ExactDecimal> values)>;
 bool forEachSubject(Session& session, const DesignFile& file, const std::vector<int>& variables, bool byGroup,
                     const SubjectVisitor& visit, std::string& problem);
 

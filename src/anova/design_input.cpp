@@ -42,7 +42,7 @@ std::string counted(long long n, const std::string& thing) {
 
 bool outOfRange(const std::string& text) {
   if (text.find_first_of("EeDd") == std::string::npos) return false;
-  const DecimalNumber d = decimalFromText(text);
+  const ExactDecimal d = decimalFromText(text);
   if (d.digits == 0) return false;
   const int magnitude = d.exponent + static_cast<int>(BigInt(abs(d.digits)).str().size());
   return magnitude > kMaxDecimalExponent || d.exponent < -kMaxDecimalExponent;

@@ -42,8 +42,8 @@ BigInt integerOf(std::string_view digits) {
   return value;
 }
 
-DecimalNumber radixNumber(std::string_view t, size_t i, int radix, bool* found, size_t* end) {
-  DecimalNumber out;
+ExactDecimal radixNumber(std::string_view t, size_t i, int radix, bool* found, size_t* end) {
+  ExactDecimal out;
   bool any = false;
   for (;; ++i) {
     i = skipIgnorable(t, i);
@@ -77,7 +77,7 @@ BigInt powerOfTen(int n) {
   return boost::multiprecision::pow(BigInt(10), static_cast<unsigned>(n));
 }
 
-DecimalNumber decimalFromText(std::string_view t, bool* found, size_t* end) {
+ExactDecimal decimalFromText(std::string_view t, bool* found, size_t* end) {
   if (found) *found = false;
   if (end) *end = 0;
   size_t i = skipIgnorable(t, 0);
@@ -106,7 +106,7 @@ DecimalNumber decimalFromText(std::string_view t, bool* found, size_t* end) {
       break;
     }
   }
-  DecimalNumber out;
+  ExactDecimal out;
   if (!anyDigit) return out;
   if (found) *found = true;
   if (end) *end = i;
@@ -139,15 +139,15 @@ DecimalNumber decimalFromText(std::string_view t, bool* found, size_t* end) {
   return out;
 }
 
-DecimalNumber decimalFromDouble(double value) {
+ExactDecimal decimalFromDouble(double value) {
   char text[64];
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-  DecimalNumber out = decimalFromText(std::string_view(text, static_cast<size_t>(r.ptr - text)));
+  ExactDecimal out = decimalFromText(std::string_view(text, static_cast<size_t>(r.ptr - text)));
   out.approx = value;
   return out;
 }
 
-Exact exactOf(const DecimalNumber& n) {
+Exact exactOf(const ExactDecimal& n) {
   if (n.exponent >= 0) return Exact(n.digits * powerOfTen(n.exponent));
   return Exact(n.digits, powerOfTen(-n.exponent));
 }

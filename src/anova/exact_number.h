@@ -13,7 +13,7 @@ using Exact = boost::multiprecision::cpp_rational;
 
 // digits x 10^exponent, and the nearest double beside it for the analyses
 // that work on the values themselves.
-struct DecimalNumber {
+struct ExactDecimal {
   BigInt digits;
   int exponent = 0;
   double approx = 0;
@@ -24,7 +24,7 @@ struct DecimalNumber {
 // point, an exponent with E or D, &H and &O whole numbers), every digit kept;
 // 0 when there is none. `found` says whether the text began with a number,
 // `end` where its reading stopped.
-DecimalNumber decimalFromText(std::string_view text, bool* found = nullptr, size_t* end = nullptr);
+ExactDecimal decimalFromText(std::string_view text, bool* found = nullptr, size_t* end = nullptr);
 
 // The largest power of ten a value may carry either way; beyond it a value
 // is refused rather than held in thousands of digits.
@@ -32,13 +32,13 @@ inline constexpr int kMaxDecimalExponent = 400;
 
 // A double as the decimal its shortest round-trip text writes (0.1 is one
 // tenth): the form values given as doubles are analysed in.
-DecimalNumber decimalFromDouble(double value);
+ExactDecimal decimalFromDouble(double value);
 
 // 10^n as an integer.
 BigInt powerOfTen(int n);
 
 // The value as a fraction.
-Exact exactOf(const DecimalNumber& number);
+Exact exactOf(const ExactDecimal& number);
 
 double toDouble(const Exact& value);
 

@@ -87,10 +87,10 @@ void CrossProducts::rescaleColumn(int column, int scale) {
   scales_[static_cast<size_t>(column)] = scale;
 }
 
-void CrossProducts::add(std::span<const DecimalNumber> row) {
+void CrossProducts::add(std::span<const ExactDecimal> row) {
   bool words = true;
   for (int c = 0; c < columns_; ++c) {
-    const DecimalNumber& v = row[static_cast<size_t>(c)];
+    const ExactDecimal& v = row[static_cast<size_t>(c)];
     if (-v.exponent > scales_[static_cast<size_t>(c)]) rescaleColumn(c, -v.exponent);
     const int shift = scales_[static_cast<size_t>(c)] + v.exponent;
     BigInt& x = scaled_[static_cast<size_t>(c)];
@@ -213,9 +213,9 @@ LinearFit fitLinearModel(const CrossProducts& sums, const std::vector<std::strin
   return fit;
 }
 
-void polynomialRow(const DecimalNumber& x, const DecimalNumber& y, int degree, std::vector<DecimalNumber>& row) {
+void polynomialRow(const ExactDecimal& x, const ExactDecimal& y, int degree, std::vector<ExactDecimal>& row) {
   row.resize(static_cast<size_t>(degree) + 1);
-  DecimalNumber power = x;
+  ExactDecimal power = x;
   for (int k = 1; k <= degree; ++k) {
     row[static_cast<size_t>(k - 1)] = power;
     if (k == degree) break;

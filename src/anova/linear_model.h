@@ -22,7 +22,7 @@ class CrossProducts {
   explicit CrossProducts(int columns);
 
   // One observation: a value for every column.
-  void add(std::span<const DecimalNumber> row);
+  void add(std::span<const ExactDecimal> row);
 
   int columns() const { return columns_; }
   long long observations() const { return n_; }
@@ -90,6 +90,6 @@ LinearFit fitLinearModel(const CrossProducts& sums, const std::vector<std::strin
 
 // x, x^2, .., x^degree of a value, exactly, then `y`: the row of a
 // polynomial model.
-void polynomialRow(const DecimalNumber& x, const DecimalNumber& y, int degree, std::vector<DecimalNumber>& row);
+void polynomialRow(const ExactDecimal& x, const ExactDecimal& y, int degree, std::vector<ExactDecimal>& row);
 
 }  // namespace kov::anova

@@ -62,11 +62,11 @@ void fitAndReport(Session& s, const DesignFile& f, const std::vector<int>& colum
   showStatusLabel(s.console, s.colours, "Computing");
   s.console.setColours(s.colours[bodyText], s.colours[bodyBackground]);
   CrossProducts sums(static_cast<int>(names.size()));
-  std::vector<DecimalNumber> row;
+  std::vector<ExactDecimal> row;
   std::string problem;
   const bool read = forEachSubject(
       s, f, columns, false,
-      [&](int, std::span<const DecimalNumber> values) {
+      [&](int, std::span<const ExactDecimal> values) {
         if (degree == 0) return sums.add(values);
         polynomialRow(values[0], values[1], degree, row);
         sums.add(row);

@@ -43,7 +43,7 @@ TEST(AnovaNumbers, TextIsReadWithEveryDigit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     bool found = false;
-    const anova::DecimalNumber n = anova::decimalFromText(c.text, &found);
+    const anova::ExactDecimal n = anova::decimalFromText(c.text, &found);
     EXPECT_EQ(n.digits.str(), c.digits);
     EXPECT_EQ(n.exponent, c.exponent);
     EXPECT_EQ(found, c.found);

@@ -30,9 +30,9 @@ struct Case {
 LinearFit fitOf(const NistSet& set, const Case& c) {
   const int predictors = c.degree > 0 ? c.degree : static_cast<int>(set.rows[0].size()) - 1;
   CrossProducts sums(predictors + 1);
-  std::vector<DecimalNumber> row;
+  std::vector<ExactDecimal> row;
   for (const std::vector<std::string>& texts : set.rows) {
-    std::vector<DecimalNumber> r;
+    std::vector<ExactDecimal> r;
     for (const std::string& t : texts) r.push_back(decimalFromText(t));
     if (c.degree > 0) {
       polynomialRow(r[1], r[0], c.degree, row);
@@ -95,8 +95,8 @@ TEST(LinearModel, ExactFitsLeaveNoResidualAndNoTest) {
   }
 }
 
-std::vector<DecimalNumber> numbers(const std::vector<const char*>& texts) {
-  std::vector<DecimalNumber> row;
+std::vector<ExactDecimal> numbers(const std::vector<const char*>& texts) {
+  std::vector<ExactDecimal> row;
   for (const char* t : texts) row.push_back(decimalFromText(t));
   return row;
 }

@@ -19,7 +19,7 @@ namespace {
 
 using anova::CrossProducts;
 using anova::decimalFromText;
-using anova::DecimalNumber;
+using anova::ExactDecimal;
 using anova::LinearFit;
 
 // The tokens after `name` on the report line that begins with it and a blank.
@@ -57,9 +57,9 @@ LinearFit fitOf(const std::vector<std::vector<std::string>>& rows, int degree, b
                 std::vector<std::string>& names) {
   const int predictors = degree > 0 ? degree : static_cast<int>(rows[0].size()) - 1;
   CrossProducts sums(predictors + 1);
-  std::vector<DecimalNumber> row;
+  std::vector<ExactDecimal> row;
   for (const std::vector<std::string>& texts : rows) {
-    std::vector<DecimalNumber> r;
+    std::vector<ExactDecimal> r;
     for (const std::string& t : texts) r.push_back(decimalFromText(t));
     if (degree > 0) {
       anova::polynomialRow(r[1], r[0], degree, row);

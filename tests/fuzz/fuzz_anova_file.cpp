@@ -23,12 +23,12 @@ void sumsAddUp(const std::string& bytes) {
   anova::DesignData design(2, 1);
   int n = 0;
   for (std::string word; words >> word && n < 1000; ++n) {
-    const anova::DecimalNumber value = anova::decimalFromText(word);
+    const anova::ExactDecimal value = anova::decimalFromText(word);
     if (value.exponent > 60 || value.exponent < -60 || value.digits.str().size() > 60) continue;
     const anova::Exact exact = anova::exactOf(value);
     const std::string shown = anova::columnForm(exact, 14);
     fuzz::check(shown.size() <= 13, "a value's form fits its column with a blank before it");
-    design.add(n % 2, std::vector<anova::DecimalNumber>{value});
+    design.add(n % 2, std::vector<anova::ExactDecimal>{value});
   }
   const anova::AnovaTable t = anova::oneWayAnova(design);
   if (!t.problem.empty()) return;
