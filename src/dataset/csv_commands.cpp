@@ -1,5 +1,6 @@
 #include "dataset/csv_commands.h"
 
+#include <cctype>
 #include <memory>
 
 #include "dataset/failing_places.h"
@@ -28,6 +29,17 @@ std::optional<std::string> programName(const std::string& utf8) {
   std::string name = utf8ToCp437(utf8);
   if (cp437ToUtf8(name) != utf8) return std::nullopt;
   return name;
+}
+
+// The ending of a file name after its last point, in small letters; empty
+// when it has none.
+std::string endingOf(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  const size_t slash = name.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ending = name.substr(dot + 1);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending;
 }
 
 // The file name and what went wrong, as one line.
@@ -75,8 +87,10 @@ int exportData(Disk& disk, const std::string& datName, const std::string& outNam
   notes.clear();
   return withFiles(datName, outName, message, [&](const std::string& in, const std::string& out) {
     const std::optional<StatisticsFormat> format = statisticsFormatOf(out);
-    if (format && !canWriteStatisticsFormat(*format))
-      return failed(message, outName, "KOV writes .csv, .sav and .dta files, not this kind");
+    const std::string ending = endingOf(out);
+    if (format ? !canWriteStatisticsFormat(*format) : ending != "csv")
+      return failed(message, outName,
+                    "KOV writes .csv, .sav, .zsav and .dta files; name the file with one of these endings");
     std::unique_ptr<InputFile> input = disk.openForReading(in, at::openInput);
     DataFileRows rows(*input, at::readInput);
     if (!rows.refusal().empty()) return failed(message, datName, rows.refusal());
@@ -87,7 +101,7 @@ int exportData(Disk& disk, const std::string& datName, const std::string& outNam
       // One reading more, for the places each variable's display needs.
       std::unique_ptr<InputFile> again = disk.openForReading(in, at::openInput);
       DataFileRows first(*again, at::readInput);
-      refusal = writeStatisticsTable(first, rows, *format, *file, at::writeOutput, made);
+      refusal = writeStatisticsTable(first, rows, *format, *file, at::writeOutput, made, ending == "zsav");
     } else {
       refusal = writeCsvTable(rows, *file, at::writeOutput, options.groupLabels);
     }

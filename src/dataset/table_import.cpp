@@ -69,6 +69,9 @@ class Import {
   bool chooseVariables(const TableSource& source);
   bool namesFit();
   bool namesReadBack();
+  // The notes of what the file keeps about its columns that a data file
+  // cannot: variable labels, value labels, user-missing codes.
+  void noteWhatIsLeftOut(const TableSource& source);
 
   // The first reading: how many subjects each group has.
   bool countGroups(TableSource& source);
@@ -111,6 +114,7 @@ class Import {
   std::string droppedRows_;
   long longValues_ = 0;  // values with more digits than KOV's analyses hold
   std::string firstLongValue_;
+  std::vector<std::string> dictionaryNotes_;  // noteWhatIsLeftOut()'s
 
   // The row being read.
   int group_ = 1;
@@ -146,7 +150,43 @@ bool Import::chooseColumns(const TableSource& source) {
       return false;
     }
   }
-  return chooseVariables(source) && namesFit() && namesReadBack();
+  if (!chooseVariables(source) || !namesFit() || !namesReadBack()) return false;
+  noteWhatIsLeftOut(source);
+  return true;
+}
+
+void Import::noteWhatIsLeftOut(const TableSource& source) {
+  // Each line lists the columns it is about, the group column first, up to
+  // a few of them.
+  std::vector<int> columns;
+  if (groupAt_ >= 0) columns.push_back(groupAt_);
+  for (size_t c : variables_) columns.push_back(static_cast<int>(c));
+  std::string labels, valueLabels, codes;
+  int labelCount = 0, valueLabelCount = 0, codeCount = 0;
+  auto add = [](std::string& list, int& count, const std::string& item) {
+    if (count++ < static_cast<int>(kRowsNamed)) list += (list.empty() ? "" : ", ") + item;
+    else if (count == static_cast<int>(kRowsNamed) + 1) list += ", ...";
+  };
+  for (int c : columns) {
+    const std::string& name = names_[static_cast<size_t>(c)];
+    const std::string label = source.variableLabel(c);
+    if (!label.empty() && label != name) add(labels, labelCount, name + " " + quoted(label));
+    // The group column's value labels name the groups.
+    if (c != groupAt_ && !source.valueLabels(c).empty()) add(valueLabels, valueLabelCount, name);
+    const std::vector<std::string> missing = source.userMissingCodes(c);
+    std::string item = name;
+    for (size_t i = 0; i < missing.size(); ++i) item.append(i ? ", " : " ").append(missing[i]);
+    if (!missing.empty()) add(codes, codeCount, item);
+  }
+  if (!labels.empty())
+    dictionaryNotes_.push_back("variable labels a data file cannot hold (it keeps the names), left out: " + labels);
+  if (!valueLabels.empty())
+    dictionaryNotes_.push_back("value labels a data file cannot hold (it keeps the numbers), left out: " + valueLabels);
+  if (!codes.empty())
+    dictionaryNotes_.push_back(
+        "user-missing codes a data file cannot hold, read as missing values (--drop-incomplete leaves their rows "
+        "out): " +
+        codes);
 }
 
 bool Import::chooseVariables(const TableSource& source) {
@@ -386,6 +426,7 @@ void Import::addNotes(const std::string& outName) {
   std::vector<std::string>& notes = outcome_.notes;
   if (rowNames_) notes.push_back("column 1 has no name: read as row names and left out (--keep-first-column keeps it)");
   if (!groups_.mappingLine().empty()) notes.push_back(groups_.mappingLine());
+  notes.insert(notes.end(), dictionaryNotes_.begin(), dictionaryNotes_.end());
   if (dropped_ > 0)
     notes.push_back(std::to_string(dropped_) + (dropped_ == 1 ? " row" : " rows") +
                     " with a missing value left out (--drop-incomplete): " + (dropped_ == 1 ? "row " : "rows ") +

@@ -10,7 +10,7 @@
 namespace kov {
 
 std::string writeStatisticsTable(DataFileRows& first, DataFileRows& rows, StatisticsFormat format, OutputFile& out,
-                                 int place, std::vector<std::string>& notes) {
+                                 int place, std::vector<std::string>& notes, bool compressed) {
   std::vector<DisplayPlaces> places(static_cast<size_t>(first.variables()));
   std::vector<std::string> texts;
   while (first.nextSubject(texts))
@@ -20,7 +20,7 @@ std::string writeStatisticsTable(DataFileRows& first, DataFileRows& rows, Statis
 
   std::vector<std::string> names;
   for (const std::string& name : rows.names()) names.push_back(cp437ToUtf8(name));
-  StatisticsFileWriter writer(format);
+  StatisticsFileWriter writer(format, compressed);
   std::string problem = writer.begin(names, places, rows.subjects(), rows.groups(), notes);
   // Each subject's group, from the sizes in order.
   int group = 1;

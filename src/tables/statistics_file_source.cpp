@@ -57,7 +57,9 @@ struct Cell {
 struct Parsed {
   std::vector<std::string> names;
   std::vector<bool> isString;
-  std::vector<std::string> labelSetOf;  // per column; "" for none
+  std::vector<std::string> labelSetOf;                 // per column; "" for none
+  std::vector<std::string> variableLabels;             // per column; "" for none
+  std::vector<std::vector<std::string>> missingCodes;  // per column: its user-missing codes
   std::vector<std::pair<std::string, std::pair<double, std::string>>> labelEntries;
   // The longest name of a set of value labels the file can hold: ReadStat
   // hands a Stata file's name over straight from its fixed field, with no
@@ -85,6 +87,30 @@ int onMetadata(readstat_metadata_t* metadata, void* ctx) {
   return READSTAT_HANDLER_OK;
 }
 
+// The shortest decimal text that reads back as `value`; plain digits for
+// the sizes data are measured in, the exponent form beyond them.
+template <class Number>
+std::string shortestText(Number value) {
+  std::array<char, 400> buffer{};
+  const double size = std::fabs(static_cast<double>(value));
+  const auto form =
+      size == 0 || (size >= 1e-6 && size < 1e15) ? std::chars_format::fixed : std::chars_format::scientific;
+  auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, form).ptr;
+  return std::string(buffer.data(), end);
+}
+
+// A user-missing code as the file writes it; a range open at one end
+// reaches "lowest" or "highest", as SPSS says.
+std::string codeText(readstat_value_t value) {
+  if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+    const char* s = readstat_string_value(value);
+    return "\"" + std::string(s ? s : "") + "\"";
+  }
+  const double v = readstat_double_value(value);
+  if (std::isinf(v) || std::fabs(v) >= 1.7e308) return v < 0 ? "lowest" : "highest";
+  return shortestText(v);
+}
+
 int onVariable(int index, readstat_variable_t* variable, const char* valueLabels, void* ctx) {
   Parsed& p = *static_cast<Parsed*>(ctx);
   const auto at = static_cast<size_t>(index);
@@ -92,9 +118,19 @@ int onVariable(int index, readstat_variable_t* variable, const char* valueLabels
     p.names.resize(at + 1);
     p.isString.resize(at + 1);
     p.labelSetOf.resize(at + 1);
+    p.variableLabels.resize(at + 1);
+    p.missingCodes.resize(at + 1);
   }
   const char* name = readstat_variable_get_name(variable);
   p.names[at] = name ? name : "";
+  const char* label = readstat_variable_get_label(variable);
+  p.variableLabels[at] = label ? label : "";
+  for (int r = 0; r < readstat_variable_get_missing_ranges_count(variable); ++r) {
+    std::string code = codeText(readstat_variable_get_missing_range_lo(variable, r));
+    const std::string hi = codeText(readstat_variable_get_missing_range_hi(variable, r));
+    if (hi != code) code.append(" to ").append(hi);
+    p.missingCodes[at].push_back(code);
+  }
   p.isString[at] = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
   p.labelSetOf[at] = labelSetName(p, valueLabels);
   return READSTAT_HANDLER_OK;
@@ -148,18 +184,6 @@ int onValue(int row, readstat_variable_t* variable, readstat_value_t value, void
       break;
   }
   return READSTAT_HANDLER_OK;
-}
-
-// The shortest decimal text that reads back as `value`; plain digits for
-// the sizes data are measured in, the exponent form beyond them.
-template <class Number>
-std::string shortestText(Number value) {
-  std::array<char, 400> buffer{};
-  const double size = std::fabs(static_cast<double>(value));
-  const auto form =
-      size == 0 || (size >= 1e-6 && size < 1e15) ? std::chars_format::fixed : std::chars_format::scientific;
-  auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, form).ptr;
-  return std::string(buffer.data(), end);
 }
 
 std::string cellText(const Parsed& p, const Cell& cell) {
@@ -236,6 +260,16 @@ class StatisticsFileTable : public TableSource {
 
   bool isStringColumn(int column) const override {
     return column >= 0 && static_cast<size_t>(column) < p_.isString.size() && p_.isString[static_cast<size_t>(column)];
+  }
+
+  std::string variableLabel(int column) const override {
+    if (column < 0 || static_cast<size_t>(column) >= p_.variableLabels.size()) return {};
+    return p_.variableLabels[static_cast<size_t>(column)];
+  }
+
+  std::vector<std::string> userMissingCodes(int column) const override {
+    if (column < 0 || static_cast<size_t>(column) >= p_.missingCodes.size()) return {};
+    return p_.missingCodes[static_cast<size_t>(column)];
   }
 
  private:

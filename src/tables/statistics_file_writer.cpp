@@ -93,9 +93,12 @@ struct StatisticsFileWriter::State {
   }
 };
 
-StatisticsFileWriter::StatisticsFileWriter(StatisticsFormat format) : state_(std::make_unique<State>()) {
+StatisticsFileWriter::StatisticsFileWriter(StatisticsFormat format, bool compressed)
+    : state_(std::make_unique<State>()) {
   state_->format = format;
   if (state_->w) readstat_set_data_writer(state_->w, appendBytes);
+  if (state_->w && compressed && format == StatisticsFormat::spss)
+    state_->failed(readstat_writer_set_compression(state_->w, READSTAT_COMPRESS_BINARY));
 }
 
 StatisticsFileWriter::~StatisticsFileWriter() {
@@ -107,6 +110,7 @@ std::string StatisticsFileWriter::begin(const std::vector<std::string>& kovNames
                                         std::vector<std::string>& notes) {
   State& st = *state_;
   if (!st.w) return st.failed(READSTAT_ERROR_MALLOC);
+  if (!st.problem.empty()) return st.problem;
   const bool stata = st.format == StatisticsFormat::stata;
   const std::vector<std::string> names = variableNamesFor(st.format, kovNames);
 

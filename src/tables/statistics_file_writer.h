@@ -35,7 +35,8 @@ class DisplayPlaces {
 // problem, empty when it went well; after a problem nothing more is written.
 class StatisticsFileWriter {
  public:
-  explicit StatisticsFileWriter(StatisticsFormat format);
+  // `compressed`: an SPSS file with its data compressed (.zsav).
+  explicit StatisticsFileWriter(StatisticsFormat format, bool compressed = false);
   ~StatisticsFileWriter();
   StatisticsFileWriter(const StatisticsFileWriter&) = delete;
   StatisticsFileWriter& operator=(const StatisticsFileWriter&) = delete;

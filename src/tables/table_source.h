@@ -60,6 +60,13 @@ class TableSource {
   // format has no types, as in CSV).
   virtual bool isStringColumn(int /*column*/) const { return false; }
 
+  // What a statistics package keeps about a column beyond its cells, where
+  // the format has it: the variable's label (its longer description), and
+  // the codes it declares missing ("99", "-9 to -1"), whose cells come as
+  // missing ones.
+  virtual std::string variableLabel(int /*column*/) const { return {}; }
+  virtual std::vector<std::string> userMissingCodes(int /*column*/) const { return {}; }
+
  private:
   std::vector<std::string> viewed_;  // the cells the default nextRowViews() views
 };

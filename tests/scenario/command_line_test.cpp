@@ -112,9 +112,13 @@ TEST(CommandLine, AnExportToSpssSaysEachNameItChangedOnALineOfItsOwn) {
             "name), its label \"PRE TEST\"\n"
             "kov: b.sav: variable 3 \"Größe\" is named Gr_e there (SPSS takes letters, digits and _ in a name), its "
             "label \"Größe\"\n");
-  // And back: the same data file, the group's labels naming groups 1 and 2.
+  // And back: the same data file, the group's labels naming groups 1 and 2,
+  // under the names SPSS took; the labels that keep KOV's names are said.
   ASSERT_EQ(runKov("--import b.sav B.DAT --group group"), 0) << dir.readFile("err");
-  EXPECT_EQ(dir.readFile("err"), "kov: b.sav: group 1 = Group 1, 2 = Group 2\n");
+  EXPECT_EQ(dir.readFile("err"),
+            "kov: b.sav: group 1 = Group 1, 2 = Group 2\n"
+            "kov: b.sav: variable labels a data file cannot hold (it keeps the names), left out: PRE_TEST \"PRE "
+            "TEST\", Gr_e \"Größe\"\n");
   std::string renamed = dir.readFile("A.DAT");
   for (auto [from, to] : {std::pair{"PRE TEST", "PRE_TEST"}, std::pair{"Gr\224\341e", "Gr_e"}})  // Größe in 437
     renamed.replace(renamed.find(from), std::string(from).size(), to);

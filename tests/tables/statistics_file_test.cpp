@@ -285,12 +285,60 @@ TEST_F(StatisticsFileCommands, TheImportsOptionsHoldForTheseFilesToo) {
     SCOPED_TRACE(file);
     copy(file);
     const std::string group = file == "trial.por" ? "GRP" : "grp";
-    ASSERT_EQ(import(file, "OUT.DAT", group, {file == "trial.por" ? "POST" : "post"}, true), 0) << message;
+    const std::string post = file == "trial.por" ? "POST" : "post";
+    ASSERT_EQ(import(file, "OUT.DAT", group, {post}, true), 0) << message;
     EXPECT_EQ(notes, (std::vector<std::string>{
                          file + ": group 1 = control, 2 = treated",
+                         file + ": variable labels a data file cannot hold (it keeps the names), left out: " + group +
+                             " \"Treatment group\"",
+                         file +
+                             ": user-missing codes a data file cannot hold, read as missing values (--drop-incomplete "
+                             "leaves their rows out): " +
+                             post + " 99",
                          file + ": 2 rows with a missing value left out (--drop-incomplete): rows 2, 3"}));
     EXPECT_EQ(linesOf(dir.readFile("OUT.DAT")).at(0), " 1  2  2  1  1 \r");
   }
+}
+
+TEST_F(StatisticsFileCommands, TheImportSaysWhatTheDataFileCannotHold) {
+  // A variable label, value labels on a measured variable and a range of
+  // user-missing codes; a CSV file has none of them (the CSV cases say no
+  // such line).
+  copy("survey.sav");
+  ASSERT_EQ(import("survey.sav", "OUT.DAT", std::string("grp"), {}, true), 0) << message;
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "survey.sav: variable labels a data file cannot hold (it keeps the names), left out: score "
+                       "\"Test score\"",
+                       "survey.sav: value labels a data file cannot hold (it keeps the numbers), left out: rating",
+                       "survey.sav: user-missing codes a data file cannot hold, read as missing values "
+                       "(--drop-incomplete leaves their rows out): rating -9 to -1",
+                       "survey.sav: 1 row with a missing value left out (--drop-incomplete): row 4"}));
+  EXPECT_EQ(dir.readFile("OUT.DAT"), " 2  3  2  2  1 \r\nscore\r\nrating\r\n 10 1\r\n 12 2\r\n 15 3\r\n\x1A");
+}
+
+TEST_F(StatisticsFileCommands, TheExportWritesAZsavCompressedAndRefusesAnEndingItDoesNotWrite) {
+  copy("scores.sav");
+  ASSERT_EQ(import("scores.sav", "SCORES.DAT", std::string("grp")), 0) << message;
+  ASSERT_EQ(exportTo("SCORES.DAT", "BACK.sav"), 0) << message;
+  ASSERT_EQ(exportTo("SCORES.DAT", "BACK.zsav"), 0) << message;
+  // The marks the two kinds begin with.
+  EXPECT_EQ(dir.readFile("BACK.sav").substr(0, 4), "$FL2");
+  EXPECT_EQ(dir.readFile("BACK.zsav").substr(0, 4), "$FL3");
+  std::vector<std::string> names, zNames;
+  std::map<double, std::string> labels, zLabels;
+  const Rows plain = rowsIn("BACK.sav", names, labels);
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(rowsIn("BACK.zsav", zNames, zLabels), plain);
+  EXPECT_EQ(zNames, names);
+
+  for (const std::string out : {"OUT.xlsx", "OUT.txt", "OUT", "OUT.por", "OUT.sas7bdat", "OUT.xpt", "dir.csv/OUT"}) {
+    SCOPED_TRACE(out);
+    EXPECT_EQ(exportTo("SCORES.DAT", out), 2);
+    EXPECT_EQ(message, out + ": KOV writes .csv, .sav, .zsav and .dta files; name the file with one of these endings");
+    EXPECT_FALSE(dir.fileExists(out));
+  }
+  ASSERT_EQ(exportTo("SCORES.DAT", "OUT.CSV"), 0) << message;
+  EXPECT_EQ(dir.readFile("OUT.CSV").substr(0, 19), "group,score,weight\r");
 }
 
 TEST_F(StatisticsFileCommands, EachRefusalIsOneLineNamingTheFileAndNothingIsWritten) {
@@ -368,11 +416,6 @@ TEST_F(StatisticsFileCommands, TheExportSaysWhichNamesItChangedAndWritesOnlyWhat
   EXPECT_EQ(rowsIn("OUT.dta", names, labels), (Rows{{"1", "1", "2", "3"}, {"2", "4", "5", "6"}}));
   EXPECT_EQ(names, (std::vector<std::string>{"group", "PRE_TEST", "post", "V2ND"}));
 
-  for (const std::string out : {"OUT.por", "OUT.sas7bdat", "OUT.xpt"}) {
-    EXPECT_EQ(exportTo("IN.DAT", out), 2);
-    EXPECT_EQ(message, out + ": KOV writes .csv, .sav and .dta files, not this kind");
-    EXPECT_FALSE(dir.fileExists(out));
-  }
   dir.writeFile("BAD.DAT", " 1  2  1 \r\nA\r\n 1\r\n");
   EXPECT_EQ(exportTo("BAD.DAT", "BAD.sav"), 2);
   EXPECT_EQ(message, "BAD.DAT: the file holds the values of 1 of its 2 subjects");

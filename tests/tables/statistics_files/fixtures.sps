@@ -31,3 +31,17 @@ VALUE LABELS grp 1 'ctrl' 2 'trt1' 3 'trt2'.
 SAVE OUTFILE='scores.sav'.
 SAVE OUTFILE='scores.zsav' /ZCOMPRESSED.
 EXPORT OUTFILE='scores.por'.
+
+* What a data file cannot hold: a variable label, value labels on a
+* measured variable and a range of user-missing codes.
+DATA LIST LIST /grp score rating (F8.2).
+BEGIN DATA
+1 10 1
+1 12 2
+2 15 3
+2 14 -9
+END DATA.
+VARIABLE LABELS score 'Test score'.
+VALUE LABELS rating 1 'low' 2 'mid' 3 'high'.
+MISSING VALUES rating (-9 THRU -1).
+SAVE OUTFILE='survey.sav'.
