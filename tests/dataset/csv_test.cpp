@@ -79,6 +79,15 @@ TEST_F(CsvCommands, EachBadInputIsOneLineWithItsRowAndColumnAndNothingIsWritten)
        {},
        "DATA.csv: row 2, column 2: \"1e39\" is beyond the largest number KOV holds (1.701412E+38); scale the column, "
        "or leave it out with --columns"},
+      // Far beyond, past any double: still a number too large, not "not a number".
+      {"A,B\n1,1E+400\n",
+       {},
+       "DATA.csv: row 2, column 2: \"1E+400\" is beyond the largest number KOV holds (1.701412E+38); scale the "
+       "column, or leave it out with --columns"},
+      {"A,B\n1,-1e99999999\n",
+       {},
+       "DATA.csv: row 2, column 2: \"-1e99999999\" is beyond the largest number KOV holds (1.701412E+38); scale the "
+       "column, or leave it out with --columns"},
       {tooWide + "\n" + std::string(10, '1') + "\n",
        {},
        "DATA.csv: row 1, column 11: more than 10 variables; use --columns to choose at most 10"},
