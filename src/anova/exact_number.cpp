@@ -1,9 +1,10 @@
 #include "anova/exact_number.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "shell/number_scan.h"
 
 namespace kov::anova {
 namespace {
@@ -13,16 +14,6 @@ bool ignorable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 size_t skipIgnorable(std::string_view t, size_t i) {
   while (i < t.size() && ignorable(t[i])) ++i;
   return i;
-}
-
-double nearestDouble(const std::string& number) {
-  const char* first = number.data();
-  const char* last = first + number.size();
-  if (first != last && *first == '+') ++first;
-  double value = 0;
-  const std::from_chars_result r = std::from_chars(first, last, value);
-  if (r.ec == std::errc() && r.ptr == last) return value;
-  return std::strtod(number.c_str(), nullptr);
 }
 
 // The digits as an integer: up to 18 digits in one machine word, the rest
@@ -42,28 +33,6 @@ BigInt integerOf(std::string_view digits) {
   return value;
 }
 
-ExactDecimal radixNumber(std::string_view t, size_t i, int radix, bool* found, size_t* end) {
-  ExactDecimal out;
-  bool any = false;
-  for (;; ++i) {
-    i = skipIgnorable(t, i);
-    if (i >= t.size()) break;
-    const char c = t[i];
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (radix == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else break;
-    if (digit >= radix) break;
-    out.digits = out.digits * radix + digit;
-    any = true;
-  }
-  out.approx = out.digits.convert_to<double>();
-  if (found) *found = any;
-  if (end) *end = i;
-  return out;
-}
-
 }  // namespace
 
 BigInt powerOfTen(int n) {
@@ -78,64 +47,27 @@ BigInt powerOfTen(int n) {
 }
 
 ExactDecimal decimalFromText(std::string_view t, bool* found, size_t* end) {
-  if (found) *found = false;
-  if (end) *end = 0;
-  size_t i = skipIgnorable(t, 0);
-  if (i < t.size() && t[i] == '&') {
-    const size_t j = skipIgnorable(t, i + 1);
-    if (j < t.size() && (t[j] == 'H' || t[j] == 'h')) return radixNumber(t, j + 1, 16, found, end);
-    if (j < t.size() && (t[j] == 'O' || t[j] == 'o')) return radixNumber(t, j + 1, 8, found, end);
-    return radixNumber(t, j, 8, found, end);
-  }
-  bool negative = false;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-  std::string digits;  // without leading zeros
-  int decimals = 0;
-  bool anyDigit = false, point = false;
-  for (;; ++i) {
-    i = skipIgnorable(t, i);
-    if (i >= t.size()) break;
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      anyDigit = true;
-      if (point) ++decimals;
-      if (c != '0' || !digits.empty()) digits += c;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
+  const NumberToken token = readNumberToken(t);
+  if (found) *found = !token.digits.empty();
+  if (end) *end = token.digits.empty() ? 0 : skipIgnorable(t, token.end);
   ExactDecimal out;
-  if (!anyDigit) return out;
-  if (found) *found = true;
-  if (end) *end = i;
-  long exponent = 0;
-  size_t j = skipIgnorable(t, i);
-  if (j < t.size() && (t[j] == 'E' || t[j] == 'e' || t[j] == 'D' || t[j] == 'd')) {
-    size_t k = skipIgnorable(t, j + 1);
-    bool minus = false;
-    if (k < t.size() && (t[k] == '-' || t[k] == '+')) minus = t[k++] == '-';
-    for (;; ++k) {
-      k = skipIgnorable(t, k);
-      if (k >= t.size() || t[k] < '0' || t[k] > '9') break;
-      // Past any exponent this front end holds: kept just beyond it, so
-      // that the value is refused, not wrapped round.
-      if (exponent < 100000) exponent = exponent * 10 + (t[k] - '0');
-    }
-    if (minus) exponent = -exponent;
-    if (end) *end = k;
+  if (token.radix != 10) {
+    for (char c : token.digits) out.digits = out.digits * token.radix + digitValue(c);
+    out.approx = out.digits.convert_to<double>();
+    return out;
   }
-  if (digits.empty()) return out;  // zero, however it is written
+  const size_t first = token.digits.find_first_not_of('0');
+  if (first == std::string::npos) return out;  // zero, however it is written
+  std::string_view digits = std::string_view(token.digits).substr(first);
   // Trailing zeros are a power of ten, so that 1.50 and 1.5 are the same.
   size_t kept = digits.size();
   while (kept > 1 && digits[kept - 1] == '0') --kept;
-  exponent += static_cast<long>(digits.size() - kept) - decimals;
-  digits.resize(kept);
+  const long exponent = token.exponent + static_cast<long>(digits.size() - kept) - token.decimals;
+  digits = digits.substr(0, kept);
   out.digits = integerOf(digits);
-  if (negative) out.digits = -out.digits;
+  if (token.negative) out.digits = -out.digits;
   out.exponent = static_cast<int>(exponent);
-  out.approx = nearestDouble((negative ? "-" : "") + digits + "e" + std::to_string(exponent));
+  out.approx = nearestDouble((token.negative ? "-" : "") + std::string(digits) + "e" + std::to_string(exponent));
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "anova/anova_report.h"
 #include "anova/exact_form.h"
 #include "anova/exact_number.h"
+#include "shell/number_scan.h"
 
 namespace kov::testing {
 namespace {
@@ -51,6 +52,18 @@ TEST(AnovaNumbers, TextIsReadWithEveryDigit) {
   // The double beside it is the nearest one to the text.
   EXPECT_EQ(anova::decimalFromText("0.1").approx, 0.1);
   EXPECT_EQ(anova::decimalFromText("1000000000000.4").approx, 1000000000000.4);
+}
+
+// The front end reads a data file's values as the package does, only
+// exactly: the same texts give the same number in single precision.
+TEST(DecimalFromText, ReadsTheNumberThePackageReads) {
+  for (const char* text : {" 12.5", "1 2", "-.5", "2.5d-1", "\t7\n8", "1.2.3", "12,5", "&H1F", "&17", "&HFFFF", "- 5",
+                           "1 E 3", "1E", "0.1", "16777217", "1e-50", "-0", "123456789012345678901234567890"}) {
+    bool found = false;
+    const double exact = anova::decimalFromText(text, &found).approx;
+    EXPECT_TRUE(found) << text;
+    EXPECT_EQ(static_cast<float>(exact), scanNumber(text).value) << text;
+  }
 }
 
 Exact fraction(long long numerator, long long denominator) { return Exact(BigInt(numerator), BigInt(denominator)); }
