@@ -7,27 +7,12 @@
 
 #include "platform/errors.h"
 #include "shell/single_range.h"
+#include "support/memory_file.h"
 
 namespace kov {
 namespace {
 
-class MemoryFile : public InputFile {
- public:
-  explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::optional<uint8_t> peekByte(int) override {
-    if (pos_ >= bytes_.size()) return std::nullopt;
-    return static_cast<uint8_t>(bytes_[pos_]);
-  }
-  std::optional<uint8_t> readByte(int) override {
-    if (pos_ >= bytes_.size()) return std::nullopt;
-    return static_cast<uint8_t>(bytes_[pos_++]);
-  }
-  std::string rest() const { return bytes_.substr(pos_); }
-
- protected:
-  std::string bytes_;
-  size_t pos_ = 0;
-};
+using testing::MemoryFile;
 
 std::string printable(const std::string& s) {
   std::string out;

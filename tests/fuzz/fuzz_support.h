@@ -19,6 +19,7 @@
 #include "program/exit_status.h"
 #include "program/program_session.h"
 #include "program/startup.h"
+#include "support/memory_file.h"
 #include "support/null_devices.h"
 
 namespace kov::fuzz {
@@ -67,7 +68,7 @@ class MemoryDisk : public Disk {
     if (name.empty()) raiseError(ErrorCode::badFileName, place);
     auto it = files.find(name);
     if (it == files.end()) raiseError(ErrorCode::fileNotFound, place);
-    return std::make_unique<Reader>(it->second);
+    return std::make_unique<kov::testing::MemoryFile>(it->second);
   }
   std::unique_ptr<OutputFile> openForWriting(const std::string& name, int place) override {
     if (name.empty()) raiseError(ErrorCode::badFileName, place);
@@ -93,22 +94,6 @@ class MemoryDisk : public Disk {
   }
 
  private:
-  class Reader : public InputFile {
-   public:
-    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::optional<uint8_t> peekByte(int) override {
-      if (at_ >= bytes_.size()) return std::nullopt;
-      return static_cast<uint8_t>(bytes_[at_]);
-    }
-    std::optional<uint8_t> readByte(int) override {
-      if (at_ >= bytes_.size()) return std::nullopt;
-      return static_cast<uint8_t>(bytes_[at_++]);
-    }
-
-   private:
-    std::string bytes_;
-    size_t at_ = 0;
-  };
   class Writer : public OutputFile {
    public:
     Writer(MemoryDisk& disk, std::string name, bool mustBeNew) : disk_(disk), name_(std::move(name)), new_(mustBeNew) {}
