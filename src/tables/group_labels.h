@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tables/table_source.h"
+
 namespace kov {
 
 class GroupLabels {
@@ -96,9 +98,5 @@ class GroupLabels {
   std::string lastLookedUp_;  // and groupOf(), with its group
   int lastGroup_ = 0;
 };
-
-// The cells a missing value stands as: empty, "NA" (R) and "." (SAS, Stata).
-// Inline: both readings of an import ask it of millions of cells.
-inline bool isMissingCell(std::string_view cell) { return cell.empty() || cell == "NA" || cell == "."; }
 
 }  // namespace kov

@@ -1,14 +1,27 @@
 #pragma once
-// A table read one row at a time: the import's one view of its input, a CSV
-// file or a statistics package's file (SPSS, Stata, SAS), so every option of
-// the import (the group column, the chosen columns, the missing values) means
-// the same whatever wrote the file, and no input is held whole in memory.
+// A table read one row at a time: the one view every client has of a table
+// from outside (--import, the front end, the data menu's load), a CSV file
+// or a statistics package's file (SPSS, Stata, SAS), so every option (the
+// group column, the chosen columns, the missing values) means the same
+// whatever wrote the file, and no input is held whole in memory.
+//
+// What a client gets: the column names; each row's cells as exact decimal
+// text (viewDecimal in tables/decimal_number.h reads it digit for digit),
+// a missing cell marked as isMissingCell() below says; a group column's
+// cells made groups 1..k with their labels by GroupLabels
+// (tables/group_labels.h); a column found by name with findColumn
+// (tables/column_names.h); and what the file keeps beside its cells
+// (value labels, variable labels, user-missing codes).
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kov {
+
+// The cells a missing value stands as: empty, "NA" (R) and "." (SAS, Stata).
+// Inline: every reading of a large table asks it of millions of cells.
+inline bool isMissingCell(std::string_view cell) { return cell.empty() || cell == "NA" || cell == "."; }
 
 class TableSource {
  public:
