@@ -108,7 +108,26 @@ Brackets bracketsOf(const DesignData& d) {
   return b;
 }
 
-std::vector<CellStatistics> cellsOf(const DesignData& d) {
+// The trials' sums of squares and products about the cell means, pooled
+// over the groups (the covariance matrix times its degrees of freedom, in
+// the values' scaled units: epsilon does not see the factor).
+Matrix pooledProducts(const DesignData& d) {
+  const int k = d.trials();
+  Matrix c(static_cast<size_t>(k), std::vector<Exact>(static_cast<size_t>(k), Exact(0)));
+  for (int g = 0; g < d.groups(); ++g) {
+    const GroupSums& s = d.sums(g);
+    for (int a = 0; a < k; ++a)
+      for (int b = 0; b < k; ++b)
+        c[static_cast<size_t>(a)][static_cast<size_t>(b)] +=
+            Exact(s.products[static_cast<size_t>(a * k + b)]) -
+            Exact(s.sums[static_cast<size_t>(a)] * s.sums[static_cast<size_t>(b)], BigInt(s.subjects));
+  }
+  return c;
+}
+
+}  // namespace
+
+std::vector<CellStatistics> cellStatisticsOf(const DesignData& d) {
   std::vector<CellStatistics> cells;
   const int k = d.trials();
   const BigInt unit = powerOfTen(d.scale());
@@ -131,25 +150,6 @@ std::vector<CellStatistics> cellsOf(const DesignData& d) {
   }
   return cells;
 }
-
-// The trials' sums of squares and products about the cell means, pooled
-// over the groups (the covariance matrix times its degrees of freedom, in
-// the values' scaled units: epsilon does not see the factor).
-Matrix pooledProducts(const DesignData& d) {
-  const int k = d.trials();
-  Matrix c(static_cast<size_t>(k), std::vector<Exact>(static_cast<size_t>(k), Exact(0)));
-  for (int g = 0; g < d.groups(); ++g) {
-    const GroupSums& s = d.sums(g);
-    for (int a = 0; a < k; ++a)
-      for (int b = 0; b < k; ++b)
-        c[static_cast<size_t>(a)][static_cast<size_t>(b)] +=
-            Exact(s.products[static_cast<size_t>(a * k + b)]) -
-            Exact(s.sums[static_cast<size_t>(a)] * s.sums[static_cast<size_t>(b)], BigInt(s.subjects));
-  }
-  return c;
-}
-
-}  // namespace
 
 std::string groupsProblem(const std::vector<int>& sizes) {
   if (sizes.size() < 2)
@@ -210,7 +210,7 @@ AnovaTable oneWayAnova(const DesignData& d) {
   if (std::string why = groupsProblem(sizesOf(d)); !why.empty()) return failed(why);
   AnovaTable t;
   t.trials = 1;
-  t.cells = cellsOf(d);
+  t.cells = cellStatisticsOf(d);
   const Brackets b = bracketsOf(d);
   const Exact within = b.all - b.groups, between = b.groups - b.grand, totalSs = b.all - b.grand;
   if (within == 0) return failed(zeroError("WITHIN GROUPS"));
@@ -228,7 +228,7 @@ AnovaTable repeatedMeasuresAnova(const DesignData& d) {
   if (std::string why = trialsProblem(k, n); !why.empty()) return failed(why);
   AnovaTable t;
   t.trials = k;
-  t.cells = cellsOf(d);
+  t.cells = cellStatisticsOf(d);
   const Brackets b = bracketsOf(d);
   const Exact residual = b.all - b.subjects - b.trials + b.grand;
   if (residual == 0) return failed(zeroError("RESIDUAL"));
@@ -249,7 +249,7 @@ AnovaTable splitPlotAnova(const DesignData& d) {
 
   AnovaTable t;
   t.trials = k;
-  t.cells = cellsOf(d);
+  t.cells = cellStatisticsOf(d);
   const Brackets b = bracketsOf(d);
   const Exact subjectsSs = b.subjects - b.groups;
   const Exact withinError = b.all - b.subjects - b.cells + b.groups;

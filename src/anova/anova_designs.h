@@ -53,6 +53,9 @@ struct AnovaTable {
 std::string groupsProblem(const std::vector<int>& sizes);
 std::string trialsProblem(int trials, int subjects);
 
+// Each cell's count, mean and variance, group by group and trial by trial.
+std::vector<CellStatistics> cellStatisticsOf(const DesignData& design);
+
 // Each group's subjects with one value each (trial 0). Needs 2 to 10
 // groups of at least two subjects each.
 AnovaTable oneWayAnova(const DesignData& design);
