@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "anova/factorial_anova.h"
 #include "handoff/anova_handoff.h"
 #include "platform/picture_output.h"
 
@@ -43,6 +44,10 @@ const char* const kUsage =
     "                         run the analysis-of-variance front end alone on the\n"
     "                         hand-off file FE_INPUT.TXT, or on FILE: a hand-off\n"
     "                         file, a data file or a CSV file (COLUMN: its groups)\n"
+    "    --factors 2x3        the groups are the cells of crossed factors (two or\n"
+    "                         three, 2 to 10 levels each, the last changing\n"
+    "                         fastest), so the factorial design does not ask\n"
+    "                         for them: kov --anova CONFORM.DAT --factors 3x2\n"
     "  --import DATA.csv OUT.DAT\n"
     "                         a CSV file (comma, semicolon or tab; names in the\n"
     "                         first row) to a data file, every digit kept; a\n"
@@ -94,8 +99,10 @@ const char* const kUsage =
     "Main-menu choice 6 writes the hand-off file FE_INPUT.TXT and ends the package;\n"
     "KOV's own analysis-of-variance front end then reads it and analyses its data\n"
     "file: a one-way analysis across the groups, repeated measures on chosen\n"
-    "variables, or groups by repeated measures (split plot), each with its cell\n"
-    "statistics, F, P and the Greenhouse-Geisser correction. RETURN alone at its\n"
+    "variables, groups by repeated measures (split plot), or a factorial design\n"
+    "(the groups as the cells of two or three factors, type II or III sums of\n"
+    "squares), each with its cell statistics, F, P and the Greenhouse-Geisser\n"
+    "correction. RETURN alone at its\n"
     "design menu goes back to the main menu with the data set as it was.\n"
     "\n"
     "The dependent means t-test divides by the standard deviation with divisor\n"
@@ -228,6 +235,15 @@ bool readSessionOption(ArgumentReader& in, CommandLine& cl) {
     // FILE is optional: the next argument, unless it is another option.
     cl.anovaHandOffFile = kHandOffFileName;
     if (in.i + 1 < in.args.size() && !in.args[in.i + 1].starts_with("-")) cl.anovaHandOffFile = in.args[++in.i];
+  } else if (a == "--factors") {
+    std::string v;
+    if (!in.value(v)) return false;
+    cl.factorLevels = anova::factorLevelsFromText(v);
+    const anova::Factors f = anova::lettered(cl.factorLevels);
+    if (!anova::factorsProblem(f, f.cells()).empty()) {
+      in.error = "--factors takes the levels of two or three factors, 2 to 10 each, as --factors 2x3";
+      return false;
+    }
   } else if (a == "--help" || a == "-h") {
     cl.help = true;
   } else if (a == "--version") {
@@ -244,6 +260,7 @@ bool readSessionOption(ArgumentReader& in, CommandLine& cl) {
 std::string combinationFault(const CommandLine& cl, bool others) {
   const bool importing = !cl.importFiles.empty(), exporting = !cl.exportFiles.empty();
   if (cl.groupColumn && !importing && !cl.anovaHandOffFile) return "--group goes with --import or --anova";
+  if (!cl.factorLevels.empty() && !cl.anovaHandOffFile) return "--factors goes with --anova";
   if (!importing && (cl.groupOrderSorted || !cl.columns.empty() || cl.keepFirstColumn || cl.dropIncomplete))
     return "--group-order, --columns, --keep-first-column and --drop-incomplete go with --import";
   if (cl.groupOrderSorted && !cl.groupColumn) return "--group-order goes with --group";

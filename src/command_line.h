@@ -17,6 +17,8 @@ struct CommandLine {
   int pngScale = 1;  // Ctrl+P pictures this many times 320x200 (1 to 8)
   // --anova: the analysis-of-variance front end alone, on this hand-off file.
   std::optional<std::string> anovaHandOffFile;
+  // --factors 2x3 with --anova: the groups are the cells of these factors.
+  std::vector<int> factorLevels;
   bool help = false;
   bool version = false;
   // --import DATA.csv OUT.DAT [--group COLUMN] and --export IN.DAT OUT.csv:

@@ -23,7 +23,7 @@ namespace {
 // The package from its start, or the analysis-of-variance front end alone.
 void start(const kov::CommandLine& cl, kov::ProgramSession& session) {
   session.pictureScale = cl.pngScale;
-  if (cl.anovaHandOffFile) kov::startAnovaFrontEnd(session, *cl.anovaHandOffFile, cl.groupColumn);
+  if (cl.anovaHandOffFile) kov::startAnovaFrontEnd(session, *cl.anovaHandOffFile, cl.groupColumn, cl.factorLevels);
   else kov::startProgram(session);
 }
 

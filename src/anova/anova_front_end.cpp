@@ -10,7 +10,8 @@
 
 namespace kov {
 
-void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<std::string>& groupColumn) {
+void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<std::string>& groupColumn,
+                      const std::vector<int>& factorLevels) {
   Console& con = s.console;
   drawProgramHeader(con, s.colours, anova::kTitleLine);
   con.lineEnd();
@@ -34,7 +35,10 @@ void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<s
     }
     std::string problem;
     std::optional<anova::DesignFile> opened = anova::openDesignFile(s, name, s.data.delimiter, groupColumn, problem);
-    if (opened) return anova::designMenu(s, *opened);
+    if (opened) {
+      opened->factorLevels = factorLevels;
+      return anova::designMenu(s, *opened);
+    }
     Print(con).text(problem).end();
     name.clear();
   }

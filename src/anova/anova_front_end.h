@@ -6,6 +6,7 @@
 // analysis.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kov {
 struct Session;
@@ -14,9 +15,12 @@ struct Session;
 // first, the outside program's control file, is not ours), or a data file or
 // CSV file itself, told apart by their content; asks for a name when there
 // is none or the file cannot be analysed, and runs the design menu until the
-// user leaves it. `groupColumn` names a CSV file's group column. The
-// session's data set and variable selection are not touched.
+// user leaves it. `groupColumn` names a CSV file's group column;
+// `factorLevels`, when there are any, make the groups the cells of crossed
+// factors for the factorial design. The session's data set and variable
+// selection are not touched.
 void runAnovaFrontEnd(Session& session, const std::string& file,
-                      const std::optional<std::string>& groupColumn = std::nullopt);
+                      const std::optional<std::string>& groupColumn = std::nullopt,
+                      const std::vector<int>& factorLevels = {});
 
 }  // namespace kov

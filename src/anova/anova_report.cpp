@@ -1,5 +1,6 @@
 #include "anova/anova_report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anova/design_screen.h"
@@ -31,6 +32,9 @@ constexpr size_t kSource = 23, kSumOfSquares = 14, kDf = 8, kMeanSquare = 14, kF
 // room for.
 constexpr size_t kGroup = 7, kTrial = 12, kN = 9, kMean = 22, kSd = 15;
 constexpr int kMeanDecimalsBeyondTheValues = 2;
+// A named group's column at its widest, so that a line of the cells keeps
+// within 79 columns beside a trial's.
+constexpr size_t kMaxGroupName = 21;
 
 // The level the effects are judged at.
 constexpr double kSignificanceLevel = 0.05;
@@ -47,16 +51,27 @@ std::string right(const std::string& text, size_t width) {
   return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string cellHeading(const ReportLabels& labels) {
+// The GROUP column's width: the heading or the longest name, and two blanks.
+size_t groupWidth(const GroupNames& groups) {
+  if (groups.names.empty()) return kGroup;
+  size_t width = groups.heading.size();
+  for (const std::string& name : groups.names) width = std::max(width, name.size());
+  return std::min(width + 2, kMaxGroupName);
+}
+
+std::string cellHeading(const ReportLabels& labels, const GroupNames& groups) {
   std::string line;
-  if (labels.byGroup) line += fittedName("GROUP", kGroup);
+  if (labels.byGroup) line += fittedName(groups.names.empty() ? "GROUP" : groups.heading, groupWidth(groups));
   if (!labels.trials.empty()) line += fittedName("TRIAL", kTrial);
   return line + right("N", kN) + right("MEAN", kMean) + right("S.D.", kSd);
 }
 
-std::string cellLine(const CellStatistics& c, const ReportLabels& labels) {
+std::string cellLine(const CellStatistics& c, const ReportLabels& labels, const GroupNames& groups) {
   std::string line;
-  if (labels.byGroup) line += right(std::to_string(c.group + 1), kGroup - 2) + "  ";
+  if (labels.byGroup) {
+    if (groups.names.empty()) line += right(std::to_string(c.group + 1), kGroup - 2) + "  ";
+    else line += fittedName(groups.names[static_cast<size_t>(c.group)], groupWidth(groups));
+  }
   if (!labels.trials.empty()) line += fittedName(labels.trials[static_cast<size_t>(c.trial)], kTrial - 1) + " ";
   return line + right(std::to_string(c.n), kN) +
          right(decimalsForm(c.mean, c.decimals + kMeanDecimalsBeyondTheValues, kMean), kMean) +
@@ -186,14 +201,18 @@ std::vector<std::string> significanceLines(const AnovaTable& table) {
 }
 
 std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels& labels) {
+  return reportLines(table, labels, GroupNames{});
+}
+
+std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels& labels, const GroupNames& groups) {
   std::vector<std::string> lines;
   wrapInto(lines, labels.heading);
   lines.push_back("");
   lines.push_back("CELL STATISTICS (S.D. WITH DIVISOR N - 1)");
-  const std::string heading = cellHeading(labels);
+  const std::string heading = cellHeading(labels, groups);
   lines.push_back(heading);
   lines.push_back(std::string(heading.size(), '-'));
-  for (const CellStatistics& c : table.cells) lines.push_back(cellLine(c, labels));
+  for (const CellStatistics& c : table.cells) lines.push_back(cellLine(c, labels, groups));
   lines.push_back("");
 
   appendSourceTable(lines, table.rows);

@@ -25,6 +25,14 @@ struct ReportLabels {
 // significant at the .05 level.
 std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels& labels);
 
+// The groups named in the GROUP column, which `heading` heads (a factorial
+// design's cells by their levels): group g is names[g].
+struct GroupNames {
+  std::string heading;
+  std::vector<std::string> names;
+};
+std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels& labels, const GroupNames& groups);
+
 // The sentences alone (wrapped to 79 columns).
 std::vector<std::string> significanceLines(const AnovaTable& table);
 

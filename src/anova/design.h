@@ -4,6 +4,13 @@
 
 namespace kov::anova {
 
-enum class Design { oneWay = 1, repeatedMeasures = 2, splitPlot = 3, multipleRegression = 4, polynomialRegression = 5 };
+enum class Design {
+  oneWay = 1,
+  repeatedMeasures = 2,
+  splitPlot = 3,
+  multipleRegression = 4,
+  polynomialRegression = 5,
+  factorial = 6
+};
 
 }  // namespace kov::anova

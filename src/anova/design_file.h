@@ -33,6 +33,9 @@ struct DesignFile {
   std::vector<size_t> csvRows;  // the table rows of the subjects, in order
   // What is wrong with the group sizes (they do not add up), or empty.
   std::string groupSizesProblem;
+  // The groups as the cells of crossed factors, when the command line gives
+  // their levels (the factorial design then does not ask for them).
+  std::vector<int> factorLevels;
 };
 
 // What the file named is, by its content: a hand-off file names the data

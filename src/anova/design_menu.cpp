@@ -10,6 +10,7 @@
 #include "anova/design_file.h"
 #include "anova/design_screen.h"
 #include "anova/extras_page.h"
+#include "anova/factorial_design.h"
 #include "anova/regression_design.h"
 #include "dataset/session.h"
 #include "dataset/variable_picker.h"
@@ -40,9 +41,9 @@ void drawMenu(Session& s, const DesignFile& f) {
   con.locate(9, 8);
   con.write(std::string(58, '-'));
   con.setColours(c[headerText], c[bodyBackground]);
-  static const char* const designs[] = {"1. One-way analysis of variance", "2. Repeated measures",
-                                        "3. Groups by repeated measures (split plot)", "4. Multiple regression",
-                                        "5. Polynomial regression"};
+  static const char* const designs[] = {
+      "1. One-way analysis of variance", "2. Repeated measures",     "3. Groups by repeated measures (split plot)",
+      "4. Multiple regression",          "5. Polynomial regression", "6. Factorial (the groups as the cells)"};
   const int count = static_cast<int>(std::size(designs));
   for (int i = 0; i < count; ++i) {
     con.locate(10 + i, 18);
@@ -204,6 +205,7 @@ void designMenu(Session& s, const DesignFile& f) {
       case Design::splitPlot: runSplitPlot(s, f); break;
       case Design::multipleRegression: runMultipleRegression(s, f); break;
       case Design::polynomialRegression: runPolynomialRegression(s, f); break;
+      case Design::factorial: runFactorial(s, f); break;
       default: break;
     }
   }

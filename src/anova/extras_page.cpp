@@ -218,7 +218,8 @@ std::vector<std::string> extrasPageLines(const ExtrasInput& in) {
     case Design::repeatedMeasures: lines.push_back("EFFECT SIZES AND SPHERICITY"); break;
     case Design::splitPlot: lines.push_back("EFFECT SIZES, SPHERICITY, EQUAL VARIANCES AND WHICH GROUPS DIFFER"); break;
     case Design::multipleRegression:
-    case Design::polynomialRegression: break;  // a fit's figures are on its own report
+    case Design::polynomialRegression:
+    case Design::factorial: break;  // these designs' pages are their own
   }
   lines.push_back(std::string(kWidth, '-'));
   if (!in.effects.empty()) {

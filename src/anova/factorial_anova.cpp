@@ -1,5 +1,6 @@
 #include "anova/factorial_anova.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "anova/f_distribution.h"
@@ -127,6 +128,30 @@ std::string Factors::cellName(int cell) const {
   std::string name;
   for (int level : levelsOf(cell)) name += (name.empty() ? "" : " ") + text(level + 1);
   return name;
+}
+
+std::vector<int> factorLevelsFromText(const std::string& text) {
+  std::vector<int> levels;
+  bool inNumber = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (!inNumber) levels.push_back(0);
+      inNumber = true;
+      // More than two digits is no number of levels; kept from overflowing.
+      levels.back() = std::min(levels.back() * 10 + (c - '0'), 1000);
+      continue;
+    }
+    inNumber = false;
+    if (c != ' ' && c != 'x' && c != 'X' && c != '*' && c != ',') return {};
+  }
+  return levels;
+}
+
+Factors lettered(const std::vector<int>& levels) {
+  Factors f;
+  for (size_t i = 0; i < levels.size(); ++i) f.names.emplace_back(1, static_cast<char>('A' + i));
+  f.levels = levels;
+  return f;
 }
 
 std::string factorsProblem(const Factors& f, int groups) {

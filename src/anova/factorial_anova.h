@@ -40,6 +40,13 @@ struct Factors {
   std::string cellName(int cell) const;
 };
 
+// The levels written as "2 x 3", "2x3" or "2 3" (also with commas or *
+// between them); nothing when the text holds anything else or no number.
+std::vector<int> factorLevelsFromText(const std::string& text);
+
+// Factors of these levels named A, B and C.
+Factors lettered(const std::vector<int>& levels);
+
 // What keeps `factors` from being the cells of `groups` groups, or empty:
 // two or three factors of 2 to 10 levels each, as many cells as groups.
 std::string factorsProblem(const Factors& factors, int groups);

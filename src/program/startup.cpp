@@ -184,13 +184,14 @@ void startProgram(ProgramSession& s) {
   });
 }
 
-void startAnovaFrontEnd(Session& s, const std::string& file, const std::optional<std::string>& groupColumn) {
+void startAnovaFrontEnd(Session& s, const std::string& file, const std::optional<std::string>& groupColumn,
+                        const std::vector<int>& factorLevels) {
   // Alone, the front end asks the monitor question itself; a rerun starts it
   // again from the hand-off file, and leaving it ends the program.
   restartLoop(s, [&](bool fullStart) {
     if (fullStart) chooseColours(s);
     s.recovery.install();
-    runAnovaFrontEnd(s, file, groupColumn);
+    runAnovaFrontEnd(s, file, groupColumn, factorLevels);
     exitProgram(s.console);
   });
 }

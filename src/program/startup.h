@@ -3,6 +3,7 @@
 // shell/program_end.h, so that the hand-off below ends the program the same way.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kov {
 struct Session;
@@ -16,9 +17,11 @@ void startProgram(ProgramSession& session);
 // The analysis-of-variance front end alone (kov --anova): the monitor
 // question, then the front end on `file`; ends when it is left.
 // `file` is a hand-off file, a data file or a CSV file (its group column
-// named by `groupColumn`).
+// named by `groupColumn`; its groups the cells of factors of
+// `factorLevels` when there are any).
 void startAnovaFrontEnd(Session& session, const std::string& file,
-                        const std::optional<std::string>& groupColumn = std::nullopt);
+                        const std::optional<std::string>& groupColumn = std::nullopt,
+                        const std::vector<int>& factorLevels = {});
 
 void chooseColours(Session& session);
 void mainMenu(ProgramSession& session);

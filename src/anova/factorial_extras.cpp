@@ -1,0 +1,158 @@
+#include "anova/factorial_extras.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "anova/exact_form.h"
+#include "anova/levene_test.h"
+#include "anova/studentized_range.h"
+
+namespace kov::anova {
+namespace {
+
+constexpr size_t kWidth = 79;
+constexpr double kLevel = 0.05;
+
+std::string number(double value) {
+  if (!std::isfinite(value)) return "-";
+  return columnForm(roundedDigits(Exact(value)), 16);
+}
+std::string probability(double p) { return std::isnan(p) ? "-" : probabilityForm(p); }
+
+std::string right(const std::string& text, size_t width) {
+  return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
+}
+std::string left(const std::string& text, size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+void wrapInto(std::vector<std::string>& lines, const std::string& sentence, size_t indent = 0) {
+  const std::string margin(indent, ' ');
+  std::string line = margin;
+  std::istringstream words(sentence);
+  for (std::string word; words >> word;) {
+    if (line.size() > indent && line.size() + 1 + word.size() > kWidth) {
+      lines.push_back(line);
+      line = margin;
+    }
+    if (line.size() > indent) line += ' ';
+    line += word;
+  }
+  if (line.size() > indent) lines.push_back(line);
+}
+
+void effectSizeLines(std::vector<std::string>& lines, const FactorialExtras& in) {
+  lines.push_back("EFFECT SIZES");
+  lines.push_back(left("  SOURCE", 33) + "PARTIAL ETA SQUARED");
+  for (const TestedEffect& e : in.effects)
+    lines.push_back(left("  " + e.source, 33) + right(number(partialEtaSquared(e.f, e.df, e.errorDf)), 19));
+}
+
+constexpr size_t kTestName = 36, kF = 12, kDf1 = 6, kDf2 = 12, kP = 9;
+
+void leveneLines(std::vector<std::string>& lines, const GroupValues& cells) {
+  lines.push_back("EQUAL VARIANCES (THE GROUPS ARE THE CELLS)");
+  const FTest t = leveneTest(cells);
+  lines.push_back(left("TEST", kTestName) + right("F", kF) + right("DF1", kDf1) + right("DF2", kDf2) + right("P", kP));
+  if (!t.problem.empty()) {
+    lines.push_back("LEVENE (ABOUT THE MEDIANS)");
+    wrapInto(lines, t.problem, 2);
+    return;
+  }
+  lines.push_back(left("LEVENE (ABOUT THE MEDIANS)", kTestName) + right(number(t.f), kF) + right(number(t.df1), kDf1) +
+                  right(number(t.df2), kDf2) + right(probability(t.p), kP));
+  lines.push_back(t.p < kLevel ? "The variances differ at the .05 level."
+                               : "The variances do not differ at the .05 level.");
+}
+
+constexpr size_t kPair = 10, kDifference = 15, kBound = 15, kPairP = 9;
+
+std::string levelPair(const TukeyPair& pair) {
+  return std::to_string(pair.first + 1) + " - " + std::to_string(pair.second + 1);
+}
+
+void tukeyLines(std::vector<std::string>& lines, const LevelMeans& levels, const Exact& mse, int df) {
+  bool unequal = false;
+  for (int n : levels.counts) unequal = unequal || n != levels.counts.front();
+  wrapInto(lines, "WHICH LEVELS OF " + levels.factor + " DIFFER: TUKEY'S HSD" + (unequal ? " (TUKEY-KRAMER)" : ""));
+  const TukeyComparisons t = tukeyOfLevels(levels, mse, df);
+  lines.push_back("MEAN SQUARE WITHIN CELLS " + number(t.meanSquareError) + " ON " + std::to_string(df) +
+                  " DF, Q(.05; " + std::to_string(levels.means.size()) + ", " + std::to_string(df) +
+                  ") = " + number(t.criticalQ));
+  lines.push_back(left("LEVELS", kPair) + right("DIFFERENCE", kDifference) + right("LOWER", kBound) +
+                  right("UPPER", kBound) + right("P", kPairP));
+  std::string differ;
+  for (const TukeyPair& pair : t.pairs) {
+    lines.push_back(left(levelPair(pair), kPair) + right(number(pair.difference), kDifference) +
+                    right(number(pair.lower), kBound) + right(number(pair.upper), kBound) +
+                    right(probability(pair.p), kPairP));
+    if (pair.p < kLevel) differ += (differ.empty() ? "" : ", ") + levelPair(pair);
+  }
+  if (differ.empty()) wrapInto(lines, "No pair of levels of " + levels.factor + " differs at the .05 level.");
+  else wrapInto(lines, "Differ at the .05 level: " + differ + ".");
+}
+
+}  // namespace
+
+std::vector<LevelMeans> levelMeansOf(const DesignData& d, const Factors& f) {
+  const BigInt unit = powerOfTen(d.scale());
+  std::vector<LevelMeans> all;
+  for (size_t factor = 0; factor < f.levels.size(); ++factor) {
+    const size_t k = static_cast<size_t>(f.levels[factor]);
+    std::vector<BigInt> totals(k, 0);
+    std::vector<int> counts(k, 0);
+    for (int c = 0; c < d.groups(); ++c) {
+      const size_t level = static_cast<size_t>(f.levelsOf(c)[factor]);
+      totals[level] += d.sums(c).sums[0];
+      counts[level] += d.sums(c).subjects;
+    }
+    LevelMeans m{f.names[factor], {}, counts};
+    for (size_t l = 0; l < k; ++l) m.means.push_back(counts[l] == 0 ? Exact(0) : Exact(totals[l], unit * counts[l]));
+    all.push_back(std::move(m));
+  }
+  return all;
+}
+
+TukeyComparisons tukeyOfLevels(const LevelMeans& levels, const Exact& mse, int df) {
+  const int k = static_cast<int>(levels.means.size());
+  TukeyComparisons t;
+  t.df = df;
+  t.meanSquareError = toDouble(mse);
+  t.criticalQ = studentizedRangeQuantile(0.95, k, df);
+  for (int i = 0; i < k; ++i)
+    for (int j = i + 1; j < k; ++j) {
+      TukeyPair pair;
+      pair.first = i;
+      pair.second = j;
+      const Exact difference = levels.means[static_cast<size_t>(i)] - levels.means[static_cast<size_t>(j)];
+      pair.difference = toDouble(difference);
+      const Exact variance =
+          mse / 2 * (Exact(1, levels.counts[static_cast<size_t>(i)]) + Exact(1, levels.counts[static_cast<size_t>(j)]));
+      const double se = std::sqrt(toDouble(variance));
+      pair.lower = pair.difference - t.criticalQ * se;
+      pair.upper = pair.difference + t.criticalQ * se;
+      // |d| / se from the exact ratio, so a difference far below the
+      // values' own size keeps its digits.
+      pair.p = studentizedRangeUpperTail(std::sqrt(toDouble(difference * difference / variance)), k, df);
+      t.pairs.push_back(pair);
+    }
+  return t;
+}
+
+std::vector<std::string> factorialExtrasLines(const FactorialExtras& in) {
+  std::vector<std::string> lines;
+  wrapInto(lines, in.heading);
+  if (!in.sumsOfSquares.empty()) lines.push_back(in.sumsOfSquares);
+  lines.push_back("EFFECT SIZES, EQUAL VARIANCES AND WHICH LEVELS DIFFER");
+  lines.push_back(std::string(kWidth, '-'));
+  effectSizeLines(lines, in);
+  lines.push_back("");
+  leveneLines(lines, in.cells);
+  for (const LevelMeans& levels : in.levels) {
+    lines.push_back("");
+    tukeyLines(lines, levels, in.meanSquareError, in.errorDf);
+  }
+  return lines;
+}
+
+}  // namespace kov::anova

@@ -1,0 +1,45 @@
+#pragma once
+// The page that follows a factorial table: each effect's partial eta
+// squared, Levene's test across the cells, and for each factor which of
+// its levels differ (Tukey's HSD on the levels' means, judged by the
+// table's own error term, as R's TukeyHSD of the full model does).
+#include <string>
+#include <vector>
+
+#include "anova/effect_sizes.h"
+#include "anova/exact_number.h"
+#include "anova/factorial_anova.h"
+#include "anova/group_values.h"
+#include "anova/tukey_hsd.h"
+
+namespace kov::anova {
+
+// The means of one factor's levels over all their subjects, and how many
+// subjects each has.
+struct LevelMeans {
+  std::string factor;
+  std::vector<Exact> means;
+  std::vector<int> counts;
+};
+
+// Each factor's level means of a design whose groups are the cells.
+std::vector<LevelMeans> levelMeansOf(const DesignData& cells, const Factors& factors);
+
+// Tukey's comparisons of every pair of levels: the differences exact, the
+// standard error sqrt(MSE / 2 (1/n_i + 1/n_j)) on the error term's `df`.
+TukeyComparisons tukeyOfLevels(const LevelMeans& levels, const Exact& meanSquareError, int df);
+
+struct FactorialExtras {
+  std::string heading;        // the table's heading, repeated at the top
+  std::string sumsOfSquares;  // the line that names their type, under it
+  std::vector<TestedEffect> effects;
+  GroupValues cells;  // each cell's values (or their distances from any one value)
+  std::vector<LevelMeans> levels;
+  Exact meanSquareError;
+  int errorDf = 0;
+};
+
+// The page's lines, none longer than 79 characters, its heading first.
+std::vector<std::string> factorialExtrasLines(const FactorialExtras& extras);
+
+}  // namespace kov::anova

@@ -1,0 +1,141 @@
+// The factorial design driven by keys: the shipped sample's cells as 3 x 2
+// factors with type II sums of squares (car's table to every printed
+// digit), the levels from the command line, and what it says when the
+// groups will not make the cells.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "anova/anova_front_end.h"
+#include "anova/exact_form.h"
+#include "support/routine_session.h"
+
+namespace kov::testing {
+namespace {
+
+const std::string kHandOff = "bmd.ctl\r\nCONFORM.DAT\r\n\x1a";
+
+// The front end on FE_INPUT.TXT, as under the start-up loop.
+RoutineSession::Outcome frontEnd(RoutineSession& run, const std::string& keys) {
+  return run.call(keys, [](Session& s) { s.recovery.runAtTop([&] { runAnovaFrontEnd(s, "FE_INPUT.TXT"); }); });
+}
+
+// The words of the line of `text` that begins with `source` and a blank
+// where the table's source column (23 characters) ends.
+std::vector<std::string> tableRow(const std::string& text, const std::string& source) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 23 || line.compare(0, source.size(), source) != 0) continue;
+    if (line.substr(0, 23).find_last_not_of(' ') + 1 != source.size()) continue;
+    std::istringstream words(line.substr(23));
+    std::vector<std::string> out;
+    for (std::string w; words >> w;) out.push_back(w);
+    return out;
+  }
+  return {};
+}
+
+std::string printed(double x) { return anova::columnForm(anova::Exact(x), 14); }
+
+std::string allScreens(const RoutineSession& run) {
+  std::string text;
+  for (const std::string& screen : run.screens()) text += screen;
+  return text;
+}
+
+TEST(FactorialFrontEnd, TheSampleAsThreeByTwoCellsWithTypeTwoSums) {
+  RoutineSession run;
+  run.writeFile("FE_INPUT.TXT", kHandOff);
+  run.writeFile("CONFORM.DAT", sampleFile("CONFORM.DAT"));
+  // Design 6, the levels, the variable, type II; Return at every pause, at
+  // the printer question, to the design menu and to leave it.
+  ASSERT_EQ(frontEnd(run, "6\r3 x 2\rCONFORM\r2\r\r\r\r\r\r\r\r"), RoutineSession::Outcome::returned);
+  EXPECT_TRUE(run.shown("6. Factorial (the groups as the cells)"));
+  EXPECT_TRUE(run.shown("Levels of the factors, as 2 x 3 or 2 x 2 x 2? 3 x 2"));
+  EXPECT_TRUE(
+      run.shown("TWO-WAY ANALYSIS OF VARIANCE OF CONFORM: 3 X 2 CELLS, N = 45\n"
+                "TYPE II (HIERARCHICAL) SUMS OF SQUARES\n\nCELL STATISTICS"));
+  const std::string text = allScreens(run);
+  // car::Anova(lm(conformity ~ fcategory * partner.status, Moore), type = 2).
+  const struct {
+    const char* source;
+    double ss;
+    int df;
+    double f;
+    const char* p;
+  } rows[] = {{"A", 11.614700043917537, 2, 0.27695846435766497, "0.7596"},
+              {"B", 212.21377777777752, 1, 10.120692189489887, "0.0029"},
+              {"A X B", 175.48892784992779, 2, 4.184623260636152, "0.0226"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.source);
+    EXPECT_EQ(tableRow(text, r.source),
+              (std::vector<std::string>{printed(r.ss), std::to_string(r.df), printed(r.ss / r.df), printed(r.f), r.p}));
+  }
+  EXPECT_EQ(tableRow(text, "WITHIN CELLS"),
+            (std::vector<std::string>{printed(817.76396103896093), "39", printed(817.76396103896093 / 39)}));
+  // The cells by their levels: cell 2 2 is the fourth group, 11 subjects.
+  EXPECT_TRUE(run.shown("A B           N                  MEAN           S.D."));
+  EXPECT_TRUE(run.shown("2 2          11                 14.27       3.951985"));
+  EXPECT_TRUE(run.shown("Significant at the .05 level: B and A X B."));
+  EXPECT_TRUE(run.shown("WHICH LEVELS OF B DIFFER: TUKEY'S HSD (TUKEY-KRAMER)"));
+  for (const std::string& screen : run.screens()) {
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+TEST(FactorialFrontEnd, GroupsThatDoNotMakeTheCellsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string keys;  // after the design menu's 6
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a fourth factor", "2 x 3 x 1 x 1\r", "A factorial design has two or three factors."},
+      {"too few cells", "2 x 2\r", "2 x 2 = 4 cells, but the data have 6 groups."},
+      {"no number", "two by three\r", "A factorial design has two or three factors."},
+      {"a factor of one level", "6 x 1\r", "Factor B needs 2 to 10 levels."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoutineSession run;
+    run.writeFile("FE_INPUT.TXT", kHandOff);
+    run.writeFile("CONFORM.DAT", sampleFile("CONFORM.DAT"));
+    ASSERT_EQ(frontEnd(run, "6\r" + c.keys + "\r\r"), RoutineSession::Outcome::returned);
+    EXPECT_TRUE(run.shown(c.says + "\n\nTo return to the design menu, PRESS RETURN."));
+  }
+}
+
+int runKov(const std::string& arguments) {
+  const std::string command = std::string(KOV_BINARY) + " " + arguments + " > out 2> err";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(FactorialFrontEnd, TheLevelsFromTheCommandLine) {
+  TempDirectory dir;
+  dir.writeFile("CONFORM.DAT", sampleFile("CONFORM.DAT"));
+  // The monitor question, design 6, the variable, type III (the default),
+  // then Return through the report and out.
+  dir.writeFile("k", "\r6\rCONFORM\r\r\r\r\r\r\r\r\r");
+  ASSERT_EQ(runKov("--anova CONFORM.DAT --factors 3x2 --keys k --screens s"), 0);
+  const std::string screens = dir.readFile("s");
+  EXPECT_EQ(screens.find("Levels of the factors"), std::string::npos);
+  EXPECT_NE(screens.find("3 X 2 CELLS, N = 45\nTYPE III (EFFECT-CODED) SUMS OF SQUARES\n"), std::string::npos);
+  // car's type III table with sum-to-zero contrasts.
+  EXPECT_EQ(tableRow(screens, "A").at(0), printed(36.018705627705685));
+  EXPECT_EQ(tableRow(screens, "B").at(0), printed(239.56236979347887));
+
+  for (const char* bad : {"--factors 2", "--factors 2x3x2x2", "--factors 1x6", "--factors 2x11", "--factors axb"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(runKov(std::string("--anova CONFORM.DAT ") + bad), 2);
+    EXPECT_NE(dir.readFile("err").find("--factors takes the levels of two or three factors"), std::string::npos);
+  }
+  EXPECT_EQ(runKov("--factors 2x3"), 2);
+  EXPECT_NE(dir.readFile("err").find("--factors goes with --anova"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kov::testing
