@@ -30,10 +30,15 @@ bool readsBack(const std::string& picture, float value) {
   return !field.empty() && field[0] == ' ' && field.find('%') == std::string::npos && numberFromText(field) == value;
 }
 
-// Where "#" go to widen the integer part of the picture's first numeric
-// field, and how many may go there; nothing when it has no such field.
+// How the picture's first numeric field is widened: where the added
+// characters go, which character, and how many may go there; nothing when
+// it has no such field. A fixed field widens its integer part with "#". A
+// scientific one fills every integer position with digits whatever their
+// number (a wider field only moves its point), so it widens by blanks
+// written before it instead, which is what the wider fixed field shows.
 struct Widening {
   size_t at = 0;
+  char added = '#';
   int most = 0;
 };
 
@@ -41,10 +46,12 @@ std::optional<Widening> wideningOf(std::string_view picture) {
   for (size_t pos = 0; pos < picture.size();) {
     PicturePiece piece = readPicturePiece(picture, pos);
     if (piece.isField && piece.field.kind == PictureField::Kind::numeric) {
+      const int most = std::max(0, kMaxField - piece.field.positions());
+      if (piece.field.exponential) return Widening{pos, ' ', most};
       std::string_view field = picture.substr(pos, piece.next - pos);
       size_t at = field.find_first_of("#.");
       if (at == std::string_view::npos) return std::nullopt;
-      return Widening{pos + at, std::max(0, kMaxField - piece.field.positions())};
+      return Widening{pos + at, '#', most};
     }
     pos = piece.next;
   }
@@ -104,7 +111,7 @@ FilePicture pictureForFile(const DataSet& d, int place) {
   int added = 0;
   auto widened = [&](int extra) {
     std::string p = format;
-    if (widening) p.insert(widening->at, static_cast<size_t>(extra), '#');
+    if (widening) p.insert(widening->at, static_cast<size_t>(extra), widening->added);
     return p;
   };
   out.picture = format;

@@ -38,8 +38,9 @@ struct FilePicture {
 // line feed, a one-character delimiter) and is kept apart from the field
 // before it by a separator (the first field of a line needs none), else the
 // same picture with just enough "#" added to the integer part of its first
-// numeric field, up to the 24 positions a field may have. Raises 5 (at
-// `place`) for an outputFormat that is no picture.
+// numeric field (blanks before it, for a scientific field), up to the 24
+// positions a field may have. Raises 5 (at `place`) for an outputFormat
+// that is no picture.
 FilePicture pictureForFile(const DataSet& data, int place);
 
 // The name as the save writes it: as it stands when the reader takes it so,

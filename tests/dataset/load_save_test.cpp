@@ -359,6 +359,16 @@ TEST(SaveDataFile, OnlyAFieldThatWouldJoinItsNeighbourWidensTheFile) {
        " ",
        {{1e21f, 0}},
        "1000000000000000000000.00" + std::string(21, ' ') + "0.00\r\n"},
+      {"scientific fields that begin with their sign's blank",
+       "##.##^^^^",
+       " ",
+       {{1.5f, 2.5f}, {-1.5f, 0}},
+       " 1.50E+00 2.50E+00\r\n-1.50E+00 0.00E+00\r\n"},
+      {"a negative scientific value after another: a blank before each field",
+       "##.##^^^^",
+       " ",
+       {{1.5f, -2.5f}},
+       "  1.50E+00 -2.50E+00\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
