@@ -46,6 +46,22 @@ float askGroupSize(Console& con, DataSet& d, int group) {
   }
 }
 
+// Keyboard entry types the subjects group after group, and the save writes
+// subjectCount rows: sizes that add up to another number would lose typed
+// subjects or write rows never typed, so they are all asked again.
+void askGroupSizes(Console& con, DataSet& d, int groups) {
+  for (;;) {
+    int total = 0;
+    for (int g = 1; g <= groups; ++g) total += wholeNumber(d.groupSizes[g] = askGroupSize(con, d, g));
+    const int subjects = wholeNumber(d.subjectCount);
+    if (groups <= 0 || total == subjects) return;
+    Print(con)
+        .text("The group sizes add up to " + std::to_string(total) + ", not to the " + std::to_string(subjects) +
+              " subjects; please give them again.")
+        .end();
+  }
+}
+
 // Asks the name of every variable 1..variableCount.
 void askVariableNames(Session& s) {
   Console& con = s.console;
@@ -120,7 +136,7 @@ void enterRawData(Session& s) {
   if (groups == 1) {
     d.groupSizes[1] = d.subjectCount;
   } else {
-    for (int g = 1; g <= groups; ++g) d.groupSizes[g] = askGroupSize(con, d, g);
+    askGroupSizes(con, d, groups);
   }
 
   con.lineEnd();

@@ -119,11 +119,34 @@ TEST(RawEntry, CountQuestionsTakeNumbersOnly) {
   EXPECT_TRUE(run.shown("Number of groups = ? q\n?Redo from start\nNumber of groups = ?"));
 }
 
-TEST(RawEntry, GroupSizesBeyondTheSubjectCountAreAllAsked) {
-  RoutineSession run;
-  run.call(header(1, "A\r", 2, 2, "2\r2\r") + "2" + "1\r2\r3\r4\r" + "T.DAT\r", enterRawData);
-  for (int s = 1; s <= 4; ++s) EXPECT_EQ(run.data().values[1][s], s) << s;
-  EXPECT_EQ(run.data().subjectCount, 2);
+// Sizes that add up to more or fewer than the subjects would lose a typed
+// subject or save one never typed: all of them are asked again.
+TEST(RawEntry, GroupSizesThatDoNotAddUpToTheSubjectsAreAskedAgain) {
+  struct Case {
+    std::string refused;  // the sizes first typed
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"5\r4\r", "The group sizes add up to 9, not to the 8 subjects; please give them again.\n"},
+      {"3\r3\r", "The group sizes add up to 6, not to the 8 subjects; please give them again.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    RoutineSession run;
+    std::string keys = header(1, "A\r", 8, 2, c.refused + "5\r3\r") + "2";
+    for (int s = 1; s <= 8; ++s) keys += std::to_string(s) + "\r";
+    run.call(keys + "T.DAT\r", enterRawData);
+    const DataSet& d = run.data();
+    EXPECT_TRUE(run.shown(c.shown + "Number of subjects in group  1 =")) << run.transcript();
+    EXPECT_EQ(d.groupSizes[1], 5);
+    EXPECT_EQ(d.groupSizes[2], 3);
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(d.values[1][s], s) << s;
+    EXPECT_TRUE(run.shown("Group  2  Subject  3"));
+    EXPECT_FALSE(run.shown("Group  2  Subject  4"));
+    const std::string file = run.readFile("T.DAT");
+    EXPECT_NE(file.find(" 1  8  2  5  3 \r\nA\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("   8.00\r\n\x1A"), std::string::npos) << "the eighth subject is saved: " << file;
+  }
 }
 
 TEST(RawEntry, CountsBeyondTheTableAreRefusedAndAskedAgain) {
