@@ -17,7 +17,7 @@ namespace kov::testing {
 namespace {
 
 struct Certified {
-  const char* name;
+  std::string name;
   std::vector<std::vector<std::string>> groups;  // the values as the data set writes them
   // Each group's mean as the cell statistics write it, two decimals beyond
   // the values' own: for the SmLs sets the value each group is built about.
@@ -102,14 +102,11 @@ std::vector<Certified> certifiedSets() {
   for (int l = 0; l < 3; ++l)
     for (int size = 0; size < 3; ++size) {
       const char* const* c = certified[size];
-      static std::vector<std::string> names;
-      names.push_back("SmLs0" + std::to_string(l * 3 + size + 1));
       std::vector<std::string> means;
       for (int g = 0; g < 9; ++g)
         means.push_back(leads[l] + std::string(g == 0 ? ".400" : g % 2 == 1 ? ".300" : ".500"));
-      sets.push_back(
-          {nullptr, simonLesage(leads[l], pairs[size]), means, 8, withinDf[size], c[0], c[1], c[2], c[3], c[4], c[5]});
-      sets.back().name = names.back().c_str();
+      sets.push_back({"SmLs0" + std::to_string(l * 3 + size + 1), simonLesage(leads[l], pairs[size]), means, 8,
+                      withinDf[size], c[0], c[1], c[2], c[3], c[4], c[5]});
     }
   return sets;
 }
