@@ -12,6 +12,7 @@
 #include "anova/extras_page.h"
 #include "anova/factorial_design.h"
 #include "anova/regression_design.h"
+#include "anova/trial_comparisons.h"
 #include "dataset/session.h"
 #include "dataset/variable_picker.h"
 #include "shell/answers.h"
@@ -146,6 +147,11 @@ void report(Session& s, const DesignFile& f, const std::vector<int>& vars, bool 
   lines.emplace_back(kNewPage);
   for (std::string& line : extrasPageLines(extrasOf(*design, table, kind, labels.heading)))
     lines.push_back(std::move(line));
+  if (kind != Design::oneWay) {
+    lines.emplace_back("");
+    for (std::string& line : trialComparisonLines(trialComparisons(*design), labels.trials))
+      lines.push_back(std::move(line));
+  }
   if (showReport(s, lines) == PrintAnswer::quit) return;
   waitForDesignMenu(s);
 }

@@ -1,16 +1,15 @@
 #include "anova/factorial_extras.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "anova/exact_form.h"
 #include "anova/levene_test.h"
+#include "anova/report_text.h"
 #include "anova/studentized_range.h"
 
 namespace kov::anova {
 namespace {
 
-constexpr size_t kWidth = 79;
 constexpr double kLevel = 0.05;
 
 std::string number(double value) {
@@ -19,33 +18,12 @@ std::string number(double value) {
 }
 std::string probability(double p) { return std::isnan(p) ? "-" : probabilityForm(p); }
 
-std::string right(const std::string& text, size_t width) {
-  return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
-}
-std::string left(const std::string& text, size_t width) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
-}
-
-void wrapInto(std::vector<std::string>& lines, const std::string& sentence, size_t indent = 0) {
-  const std::string margin(indent, ' ');
-  std::string line = margin;
-  std::istringstream words(sentence);
-  for (std::string word; words >> word;) {
-    if (line.size() > indent && line.size() + 1 + word.size() > kWidth) {
-      lines.push_back(line);
-      line = margin;
-    }
-    if (line.size() > indent) line += ' ';
-    line += word;
-  }
-  if (line.size() > indent) lines.push_back(line);
-}
-
 void effectSizeLines(std::vector<std::string>& lines, const FactorialExtras& in) {
   lines.push_back("EFFECT SIZES");
-  lines.push_back(left("  SOURCE", 33) + "PARTIAL ETA SQUARED");
+  lines.push_back(leftAligned("  SOURCE", 33) + "PARTIAL ETA SQUARED");
   for (const TestedEffect& e : in.effects)
-    lines.push_back(left("  " + e.source, 33) + right(number(partialEtaSquared(e.f, e.df, e.errorDf)), 19));
+    lines.push_back(leftAligned("  " + e.source, 33) +
+                    rightAligned(number(partialEtaSquared(e.f, e.df, e.errorDf)), 19));
 }
 
 constexpr size_t kTestName = 36, kF = 12, kDf1 = 6, kDf2 = 12, kP = 9;
@@ -53,14 +31,16 @@ constexpr size_t kTestName = 36, kF = 12, kDf1 = 6, kDf2 = 12, kP = 9;
 void leveneLines(std::vector<std::string>& lines, const GroupValues& cells) {
   lines.push_back("EQUAL VARIANCES (THE GROUPS ARE THE CELLS)");
   const FTest t = leveneTest(cells);
-  lines.push_back(left("TEST", kTestName) + right("F", kF) + right("DF1", kDf1) + right("DF2", kDf2) + right("P", kP));
+  lines.push_back(leftAligned("TEST", kTestName) + rightAligned("F", kF) + rightAligned("DF1", kDf1) +
+                  rightAligned("DF2", kDf2) + rightAligned("P", kP));
   if (!t.problem.empty()) {
     lines.push_back("LEVENE (ABOUT THE MEDIANS)");
     wrapInto(lines, t.problem, 2);
     return;
   }
-  lines.push_back(left("LEVENE (ABOUT THE MEDIANS)", kTestName) + right(number(t.f), kF) + right(number(t.df1), kDf1) +
-                  right(number(t.df2), kDf2) + right(probability(t.p), kP));
+  lines.push_back(leftAligned("LEVENE (ABOUT THE MEDIANS)", kTestName) + rightAligned(number(t.f), kF) +
+                  rightAligned(number(t.df1), kDf1) + rightAligned(number(t.df2), kDf2) +
+                  rightAligned(probability(t.p), kP));
   lines.push_back(t.p < kLevel ? "The variances differ at the .05 level."
                                : "The variances do not differ at the .05 level.");
 }
@@ -79,13 +59,13 @@ void tukeyLines(std::vector<std::string>& lines, const LevelMeans& levels, const
   lines.push_back("MEAN SQUARE WITHIN CELLS " + number(t.meanSquareError) + " ON " + std::to_string(df) +
                   " DF, Q(.05; " + std::to_string(levels.means.size()) + ", " + std::to_string(df) +
                   ") = " + number(t.criticalQ));
-  lines.push_back(left("LEVELS", kPair) + right("DIFFERENCE", kDifference) + right("LOWER", kBound) +
-                  right("UPPER", kBound) + right("P", kPairP));
+  lines.push_back(leftAligned("LEVELS", kPair) + rightAligned("DIFFERENCE", kDifference) +
+                  rightAligned("LOWER", kBound) + rightAligned("UPPER", kBound) + rightAligned("P", kPairP));
   std::string differ;
   for (const TukeyPair& pair : t.pairs) {
-    lines.push_back(left(levelPair(pair), kPair) + right(number(pair.difference), kDifference) +
-                    right(number(pair.lower), kBound) + right(number(pair.upper), kBound) +
-                    right(probability(pair.p), kPairP));
+    lines.push_back(leftAligned(levelPair(pair), kPair) + rightAligned(number(pair.difference), kDifference) +
+                    rightAligned(number(pair.lower), kBound) + rightAligned(number(pair.upper), kBound) +
+                    rightAligned(probability(pair.p), kPairP));
     if (pair.p < kLevel) differ += (differ.empty() ? "" : ", ") + levelPair(pair);
   }
   if (differ.empty()) wrapInto(lines, "No pair of levels of " + levels.factor + " differs at the .05 level.");
@@ -144,7 +124,7 @@ std::vector<std::string> factorialExtrasLines(const FactorialExtras& in) {
   wrapInto(lines, in.heading);
   if (!in.sumsOfSquares.empty()) lines.push_back(in.sumsOfSquares);
   lines.push_back("EFFECT SIZES, EQUAL VARIANCES AND WHICH LEVELS DIFFER");
-  lines.push_back(std::string(kWidth, '-'));
+  lines.push_back(std::string(kPageWidth, '-'));
   effectSizeLines(lines, in);
   lines.push_back("");
   leveneLines(lines, in.cells);

@@ -213,10 +213,10 @@ TEST(AnovaFrontEndRoad, TheDesignsOnTheirSamples) {
   EXPECT_TRUE(run.shown("GREENHOUSE-GEISSER EPSILON = 1\n"));
 
   // MEMORY.DAT: groups by all four trials (Return at the table's pause,
-  // before the page beside it and at the page's pause).
+  // before the page beside it and at the page's two pauses).
   RoutineSession memory;
   memory.writeFile("MEMORY.DAT", sampleFile("MEMORY.DAT"));
-  ASSERT_EQ(memory.runFromMenu("1\r1\rMEMORY.DAT\r\r6\r\r3\r\r\r\r\r\r\r\r8\r"), RoutineSession::Outcome::programEnd);
+  ASSERT_EQ(memory.runFromMenu("1\r1\rMEMORY.DAT\r\r6\r\r3\r\r\r\r\r\r\r\r\r8\r"), RoutineSession::Outcome::programEnd);
   const DataSet& d = memory.session().data;
   ASSERT_EQ(d.groupCount, 2);
   const reference::GroupedSubjects sp = layoutOf(d, {6, 6}, {1, 2, 3, 4});
@@ -228,6 +228,10 @@ TEST(AnovaFrontEndRoad, TheDesignsOnTheirSamples) {
   expectTest(screen, "GROUPS X TRIALS", static_cast<double>((s.interaction / 3) / (s.error / 30)), 3, 30);
   EXPECT_TRUE(memory.shown("GREENHOUSE-GEISSER EPSILON = "));
   EXPECT_TRUE(memory.shown("Significant at the .05 level: GROUPS, TRIALS and GROUPS X TRIALS."));
+  // Which trials differ, over both groups' subjects: R's pairwise.t.test
+  // (paired, Holm) gives t = -13.95108 on 11 df, P 2.4E-08, adjusted 1.5E-07.
+  EXPECT_TRUE(memory.shown("WHICH TRIALS DIFFER: PAIRED T TESTS OVER ALL SUBJECTS, HOLM-ADJUSTED P\n"));
+  EXPECT_TRUE(memory.shown("TRIAL2 - TRIAL4                    -4.25   -13.95108    11   <.0001   <.0001\n"));
   const double epsilon = reference::epsilon(sp);
   char line[80];
   std::snprintf(line, sizeof line, "GREENHOUSE-GEISSER EPSILON = %.7g", epsilon);
@@ -352,8 +356,8 @@ TEST(AnovaFrontEnd, EveryDesignWithAnErrorDegreeOfFreedomAndNoVariableTwice) {
   fe.run.writeFile("FE_INPUT.TXT", kHandOff);
   fe.run.writeFile("DATA.DAT", dataFile(names, {5}, subjects));
   // Return at the table's pause, before the page beside it, at the page's
-  // pause, N to the printer, back to the design menu and out.
-  ASSERT_EQ(fe.go("2\rn\r7\rTRIAL1\rTRIAL1\rTRIAL2\rTRIAL3\rTRIAL4\rTRIAL5\rTRIAL6\rTRIAL7\r\r\r\r\r\r\r"),
+  // two pauses, N to the printer, back to the design menu and out.
+  ASSERT_EQ(fe.go("2\rn\r7\rTRIAL1\rTRIAL1\rTRIAL2\rTRIAL3\rTRIAL4\rTRIAL5\rTRIAL6\rTRIAL7\r\r\r\r\r\r\r\r"),
             RoutineSession::Outcome::returned);
   // The page says that Mauchly's test does not exist here, and which
   // correction to read instead.
@@ -479,9 +483,10 @@ TEST(AnovaFrontEnd, PausesWhenTheScreenIsFullAndPrintsTheWholeReport) {
   }
   fe.run.writeFile("FE_INPUT.TXT", kHandOff);
   fe.run.writeFile("DATA.DAT", dataFile(names, {12}, subjects));
-  // All ten as trials; Return at the table's pause and before the page
-  // beside the table; Y to the printer; Return; leave.
-  ASSERT_EQ(fe.go("2\r\r\r\ry\r\r\r"), RoutineSession::Outcome::returned);
+  // All ten as trials; Return at the table's pause, before the page beside
+  // the table and at the page's three pauses (the 45 pairs of trials fill
+  // them); Y to the printer; Return; leave.
+  ASSERT_EQ(fe.go("2\r\r\r\r\r\r\ry\r\r\r"), RoutineSession::Outcome::returned);
   EXPECT_TRUE(fe.run.shown("Press Return to continue ?"));
   const std::string printed = fe.run.printed();
   EXPECT_EQ(printed.rfind("REPEATED MEASURES ANALYSIS OF VARIANCE: 10 TRIALS, 12 SUBJECTS\r\n", 0), 0u);
