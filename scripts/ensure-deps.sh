@@ -50,6 +50,7 @@ build   pkg-config libsixel     libsixel-dev     libsixel (pkg-config libsixel)
 build   pkg-config tinfo        libncurses-dev   terminfo of ncurses (pkg-config tinfo)
 build   header     boost/math/distributions/fisher_f.hpp libboost-dev the Boost.Math headers
 build   header     readstat.h   libreadstat-dev  ReadStat (readstat.h)
+build   header     nlohmann/json.hpp nlohmann-json3-dev nlohmann/json (nlohmann/json.hpp)
 test    pkg-config gtest        libgtest-dev     GoogleTest (pkg-config gtest)
 test    pkg-config vterm        libvterm-dev     libvterm (pkg-config vterm)
 test    command    tmux         tmux             tmux

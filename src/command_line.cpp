@@ -148,9 +148,106 @@ bool readColumns(const std::string& v, std::vector<std::string>& columns, std::s
   }
 }
 
+bool isReportOption(const std::string& a) {
+  return a == "--report" || a == "--format" || a == "--output" || a == "--variable" || a == "--groups" ||
+         a == "--variables" || a == "--mu" || a == "--trials";
+}
+
 bool isExchangeOption(const std::string& a) {
   return a == "--import" || a == "--export" || a == "--group" || a == "--group-order" || a == "--columns" ||
-         a == "--keep-first-column" || a == "--drop-incomplete" || a == "--group-labels";
+         a == "--keep-first-column" || a == "--drop-incomplete" || a == "--group-labels" || isReportOption(a);
+}
+
+// A list of names separated by commas, none empty: --variables PRE,POST.
+bool readNames(const std::string& option, const std::string& v, std::vector<std::string>& names, std::string& error,
+               const char* example) {
+  names.clear();
+  for (size_t from = 0;;) {
+    const size_t comma = v.find(',', from);
+    names.push_back(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (names.back().empty()) {
+      error = std::string(option)
+                  .append(" takes names separated by commas, as ")
+                  .append(option)
+                  .append(" ")
+                  .append(example);
+      return false;
+    }
+    if (comma == std::string::npos) return true;
+    from = comma + 1;
+  }
+}
+
+// --groups 1,2: two whole numbers.
+bool readGroupPair(const std::string& v, std::optional<std::pair<int, int>>& groups, std::string& error) {
+  int first = 0, second = 0;
+  const char* end = v.data() + v.size();
+  auto [middle, failed] = std::from_chars(v.data(), end, first);
+  bool good = failed == std::errc() && middle != end && *middle == ',';
+  if (good) {
+    auto [last, failedSecond] = std::from_chars(middle + 1, end, second);
+    good = failedSecond == std::errc() && last == end;
+  }
+  if (!good) {
+    error = "--groups takes two group numbers separated by a comma, as --groups 1,2";
+    return false;
+  }
+  groups = std::pair{first, second};
+  return true;
+}
+
+// --report and the options of its analyses. False with `error` set when
+// the option is wrong.
+bool readReportOption(ArgumentReader& in, CommandLine& cl) {
+  const std::string& a = in.current();
+  if (a == "--report") {
+    const bool twice = cl.report && !cl.report->analysis.empty();
+    if (twice || in.i + 2 >= in.args.size()) {
+      in.error = twice ? "option --report given twice"
+                       : "--report needs an analysis and a file, as --report correlation DATA.DAT";
+      return false;
+    }
+    if (!cl.report) cl.report.emplace();
+    cl.report->analysis = in.args[in.i + 1];
+    cl.report->file = in.args[in.i + 2];
+    in.i += 2;
+    return true;
+  }
+  if (!cl.report) cl.report.emplace();
+  ReportRequest& r = *cl.report;
+  r.given.push_back(a);
+  std::string v;
+  if (!in.value(v)) return false;
+  if (a == "--format") {
+    if (v != "text" && v != "json") {
+      in.error = "--format takes text or json";
+      return false;
+    }
+    r.format = v == "json" ? ReportFormat::json : ReportFormat::text;
+  } else if (a == "--output") {
+    if (v.empty()) {
+      in.error = "--output needs a file name";
+      return false;
+    }
+    r.output = v;
+  } else if (a == "--variable") {
+    r.variable = v;
+  } else if (a == "--groups") {
+    return readGroupPair(v, r.groups, in.error);
+  } else if (a == "--variables") {
+    return readNames(a, v, r.variables, in.error, "PRE,POST");
+  } else if (a == "--trials") {
+    return readNames(a, v, r.trials, in.error, "T1,T2,T3");
+  } else if (a == "--mu") {
+    float mu = 0;
+    const auto [end, failed] = std::from_chars(v.data(), v.data() + v.size(), mu);
+    if (failed != std::errc() || end != v.data() + v.size()) {
+      in.error = "--mu takes a number, the mean difference to test against, as --mu 2.5";
+      return false;
+    }
+    r.mu = mu;
+  }
+  return true;
 }
 
 // The options of --import and --export. False with `error` set when the
@@ -158,6 +255,10 @@ bool isExchangeOption(const std::string& a) {
 bool readExchangeOption(ArgumentReader& in, CommandLine& cl, bool& taken) {
   const std::string& a = in.current();
   taken = true;
+  if (isReportOption(a)) return readReportOption(in, cl);
+  if (a == "--group" || a == "--group-order" || a == "--columns" || a == "--keep-first-column" ||
+      a == "--drop-incomplete")
+    cl.importOptionsGiven.push_back(a);
   if (a == "--import" || a == "--export") {
     std::vector<std::string>& files = a == "--import" ? cl.importFiles : cl.exportFiles;
     if (!files.empty() || in.i + 2 >= in.args.size()) {
@@ -259,10 +360,18 @@ bool readSessionOption(ArgumentReader& in, CommandLine& cl) {
 // `others`: an option besides --import, --export and their own was given.
 std::string combinationFault(const CommandLine& cl, bool others) {
   const bool importing = !cl.importFiles.empty(), exporting = !cl.exportFiles.empty();
-  if (cl.groupColumn && !importing && !cl.anovaHandOffFile) return "--group goes with --import or --anova";
+  if (cl.report) {
+    if (cl.report->analysis.empty()) return cl.report->given.front() + " goes with --report ANALYSIS FILE";
+    if (others || importing || exporting || cl.anovaHandOffFile)
+      return "--report goes alone (with its analysis's options and the import's)";
+    if (cl.groupLabels) return "--group-labels goes with --export";
+    if (cl.groupOrderSorted && !cl.groupColumn) return "--group-order goes with --group";
+    return {};
+  }
+  if (cl.groupColumn && !importing && !cl.anovaHandOffFile) return "--group goes with --import, --anova or --report";
   if (!cl.factorLevels.empty() && !cl.anovaHandOffFile) return "--factors goes with --anova";
   if (!importing && (cl.groupOrderSorted || !cl.columns.empty() || cl.keepFirstColumn || cl.dropIncomplete))
-    return "--group-order, --columns, --keep-first-column and --drop-incomplete go with --import";
+    return "--group-order, --columns, --keep-first-column and --drop-incomplete go with --import or --report";
   if (cl.groupOrderSorted && !cl.groupColumn) return "--group-order goes with --group";
   if (cl.groupLabels && !exporting) return "--group-labels goes with --export";
   if ((importing || exporting) && (others || (importing && exporting)))
@@ -285,6 +394,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
   }
   error = combinationFault(cl, others);
   if (!error.empty()) return std::nullopt;
+  if (cl.report) {
+    cl.report->import = {cl.groupColumn, cl.groupOrderSorted, cl.columns, cl.keepFirstColumn, cl.dropIncomplete};
+    cl.report->given.insert(cl.report->given.end(), cl.importOptionsGiven.begin(), cl.importOptionsGiven.end());
+  }
   return cl;
 }
 

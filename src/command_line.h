@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "program/report_request.h"
+
 namespace kov {
 
 struct CommandLine {
@@ -32,6 +34,10 @@ struct CommandLine {
   bool keepFirstColumn = false;
   bool dropIncomplete = false;
   bool groupLabels = false;
+  // --report ANALYSIS FILE and its options; run alone, with no screen. The
+  // import's choices above are copied into its request.
+  std::optional<ReportRequest> report;
+  std::vector<std::string> importOptionsGiven;  // the import's options, as given, for --report's checks
 };
 
 // Returns the parsed line, or nothing with `error` set.

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     std::cout << "kov " << KOV_VERSION << "\n";
     return 0;
   }
+  if (cl->report) return kov::runReport(*cl->report);
   if (!cl->importFiles.empty() || !cl->exportFiles.empty()) {
     kov::PosixDisk files;
     std::string message;

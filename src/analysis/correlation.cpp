@@ -33,10 +33,10 @@ constexpr int cellLine = places::correlation + 42;
 constexpr int printerCopy = places::correlation + 41;
 }  // namespace at
 
-void writeCorrelationReport(OutputDevice& out, const AnalysisSession& s, CorrelationReportMode mode,
-                            const WorkMatrix& w) {
-  const DataSet& d = s.data;
-  const CorrelationResults& r = s.correlation;
+}  // namespace
+
+void writeCorrelationReport(OutputDevice& out, const DataSet& d, const CorrelationResults& r,
+                            CorrelationReportMode mode, const WorkMatrix& w) {
   const int nv = variablesIn(d);
   // A line without a value to picture raises nothing of its own (a failing
   // printer raises at the printer copy's place), so only those with one
@@ -75,8 +75,6 @@ void writeCorrelationReport(OutputDevice& out, const AnalysisSession& s, Correla
           .picture("#.###", w[i][g])
           .end();
 }
-
-}  // namespace
 
 void computeCorrelations(const DataSet& d, CorrelationReportMode mode, WorkMatrix& w, CorrelationResults& r) {
   const int nv = variablesIn(d);
@@ -137,9 +135,9 @@ ReportEnd runCorrelationReport(AnalysisSession& s, CorrelationReportMode mode, W
   if (mode == CorrelationReportMode::full) s.dataChangedSinceCorrelation = false;
   // The printer question stands directly under the report; the copy is the
   // same text again, nothing recomputed.
-  PrintAnswer answer =
-      reportWithPrinterCopy(s.console, s.machine.printer(), s.printerCopy, at::printerCopy, QuestionAt::cursor,
-                            [&](ReportChannel& channel) { writeCorrelationReport(channel.device(), s, mode, w); });
+  PrintAnswer answer = reportWithPrinterCopy(
+      s.console, s.machine.printer(), s.printerCopy, at::printerCopy, QuestionAt::cursor,
+      [&](ReportChannel& channel) { writeCorrelationReport(channel.device(), s.data, s.correlation, mode, w); });
   return answer == PrintAnswer::quit ? ReportEnd::userLeft : ReportEnd::finished;
 }
 

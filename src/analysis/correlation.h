@@ -5,6 +5,7 @@
 #include <array>
 
 #include "dataset/data_set.h"
+#include "shell/output_device.h"
 
 namespace kov {
 struct AnalysisSession;
@@ -37,5 +38,10 @@ ReportEnd runCorrelationReport(AnalysisSession& session, CorrelationReportMode m
 // results.correlations. Raises 11, 5 or 6 through the checked helpers.
 void computeCorrelations(const DataSet& data, CorrelationReportMode mode, WorkMatrix& workMatrix,
                          CorrelationResults& results);
+
+// The report of a computed run, line by line on `out`: the screen, the
+// printer copy and kov --report all get it from here.
+void writeCorrelationReport(OutputDevice& out, const DataSet& data, const CorrelationResults& results,
+                            CorrelationReportMode mode, const WorkMatrix& workMatrix);
 
 }  // namespace kov

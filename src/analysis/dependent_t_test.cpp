@@ -143,7 +143,7 @@ void dependentTTest(AnalysisSession& s) {
 
   float t = pairedT(s.correlation.means[a], s.correlation.standardDeviations[a], d.subjectCount, comparison);
   float df = checkedSubtract(d.subjectCount, 1, at::df);
-  reportTDecision(s, t, df, "mean", comparison);
+  reportTDecision(s, t, df, kDependentTQuantity, comparison);
 }
 
 }  // namespace kov

@@ -1,6 +1,8 @@
 #pragma once
 // Choice 2 of the T-test menu: the paired t-test on a variable of
 // differences, found by name (DIF, Dif, dif) or generated as Y - X.
+#include <string_view>
+
 #include "dataset/data_set.h"
 
 namespace kov {
@@ -25,5 +27,8 @@ DifferenceOutcome makeDifferenceVariable(Session& session, int& number);
 // t = ((mean - comparison) * sqrt(N)) / s, brought to three decimals.
 // Raises 11 for N of 1 (no spread to estimate) or a zero sd.
 float pairedT(float mean, float sdDivisorN, float n, float comparison);
+
+// The phrase of the verdict: "mean".
+inline constexpr std::string_view kDependentTQuantity = "mean";
 
 }  // namespace kov

@@ -80,7 +80,7 @@ int groupNumber(const DataSet& d, const std::string& answer) {
   return static_cast<int>(n);
 }
 
-void groupLine(Console& con, int group, const GroupStatistics& g) {
+void groupLine(OutputDevice& con, int group, const GroupStatistics& g) {
   Print(con, at::tableLine)
       .text(std::string(9, ' '))
       .number(static_cast<float>(group))
@@ -172,18 +172,26 @@ void independentTTest(Session& s) {
   // failing statistic shows its error under the table's heading.
   IndependentTResult r = sumIndependentGroups(s.data, variable, first, second);
   con.clearScreen();
+  writeIndependentTHeading(con, s.data.variableNames[variable]);
+  completeGroupStatistics(r);
+  writeIndependentTGroups(con, first, second, r);
+  completePooledT(r);
+  reportTDecision(s, r.t, r.df, kIndependentTQuantity, 0);
+}
+
+void writeIndependentTHeading(OutputDevice& con, const std::string& variableName) {
   con.lineEnd();
-  Print(con).text("T-test analysis for variable - ").text(s.data.variableNames[variable]).text(":").end();
+  Print(con).text("T-test analysis for variable - ").text(variableName).text(":").end();
   con.lineEnd();
   Print(con).text("        GROUP     MEAN       SD        N").end();
   Print(con).text("     " + std::string(39, '_')).end();
   con.lineEnd();
-  completeGroupStatistics(r);
+}
+
+void writeIndependentTGroups(OutputDevice& con, int first, int second, const IndependentTResult& r) {
   groupLine(con, first, r.first);
   groupLine(con, second, r.second);
   Print(con).text("     " + std::string(40, '_')).end();
-  completePooledT(r);
-  reportTDecision(s, r.t, r.df, "difference between the means", 0);
 }
 
 }  // namespace kov

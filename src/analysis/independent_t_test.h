@@ -1,7 +1,11 @@
 #pragma once
 // Choice 1 of the T-test menu: two groups compared on one variable with the
 // pooled-variance t statistic, judged against the table of critical values.
+#include <string>
+#include <string_view>
+
 #include "dataset/data_set.h"
+#include "shell/output_device.h"
 
 namespace kov {
 struct Session;
@@ -36,5 +40,12 @@ void completeGroupStatistics(IndependentTResult& result);
 void completePooledT(IndependentTResult& result);
 
 void independentTTest(Session& session);
+
+// The report's lines, on the screen and for kov --report alike: the heading
+// with the variable's name, then (once the groups' statistics are known)
+// the two groups' lines; the verdict follows with kIndependentTQuantity.
+void writeIndependentTHeading(OutputDevice& out, const std::string& variableName);
+void writeIndependentTGroups(OutputDevice& out, int first, int second, const IndependentTResult& result);
+inline constexpr std::string_view kIndependentTQuantity = "difference between the means";
 
 }  // namespace kov

@@ -48,6 +48,8 @@ constexpr int predictorLine = places::multipleRegression + 45;
 // infinity written as the largest number.
 float shown(float value, int place) { return toThreeDecimals(value, place); }
 
+}  // namespace
+
 void writeRegressionReport(OutputDevice& out, const DataSet& d, const RegressionResults& r) {
   const int nv = r.predictors + 1;
   // A line without a value to show raises nothing of its own (a failing
@@ -98,6 +100,8 @@ void writeRegressionReport(OutputDevice& out, const DataSet& d, const Regression
     equation.text(d.variableNames[j]).text(" (").number(shown(r.weights[j], at::equationLine)).text(") + ");
   equation.text("(").number(shown(r.constant, at::equationLine)).text(")").end();
 }
+
+namespace {
 
 void closingPrompt(Session& s) {
   s.console.lineEnd();
@@ -162,6 +166,14 @@ RegressionResults computeMultipleRegression(const DataSet& d, const CorrelationR
   r.constant = checkedSubtract(c.means[nv], sum, at::constant);
   for (int J = 1; J <= p; ++J) r.predictorCorrelations[J] = w[nv][J];
   return r;
+}
+
+RegressionFault regressionFaultAt(int place) {
+  // A pivot of 0 meets the division of its column; R squared of 1 leaves
+  // nothing unexplained.
+  if (place == at::pivotDivide) return RegressionFault::collinear;
+  if (place == at::perfectFit || place == at::fQuotient) return RegressionFault::exactFit;
+  return RegressionFault::other;
 }
 
 namespace {

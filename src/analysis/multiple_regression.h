@@ -30,6 +30,14 @@ struct RegressionResults {
 RegressionResults computeMultipleRegression(const DataSet& data, const CorrelationResults& results,
                                             WorkMatrix& workMatrix);
 
+// The report of a computed regression, line by line on `out` (the screen,
+// the printer copy, kov --report).
+void writeRegressionReport(OutputDevice& out, const DataSet& data, const RegressionResults& results);
+
+// Why a regression failed, from the place its error was raised at.
+enum class RegressionFault { collinear, exactFit, other };
+RegressionFault regressionFaultAt(int failingPlace);
+
 // The report, its printer copy and the closing prompt. With fewer than two
 // variables, or no more subjects than variables (DF2 of 0 or less), a
 // message says why instead of the report.

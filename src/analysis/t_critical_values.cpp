@@ -19,11 +19,11 @@ int tCriticalIndex(float df) {
   return 25;
 }
 
-void reportTDecision(Session& s, float t, float df, std::string_view testedQuantity, float comparisonValue) {
-  Console& con = s.console;
+bool tExceedsCritical(float t, float df) { return std::fabs(t) > tCriticalValues[tCriticalIndex(df)]; }
+
+void writeTDecision(OutputDevice& con, float t, float df, std::string_view testedQuantity, float comparisonValue) {
   float critical = tCriticalValues[tCriticalIndex(df)];
-  con.setColours(s.colours[headerText], std::nullopt);
-  bool different = std::fabs(t) > critical;
+  bool different = tExceedsCritical(t, df);
   con.lineEnd();
   Print(con).text("t = ").number(t).text("   df = ").number(df).end();
   Print(con)
@@ -43,7 +43,12 @@ void reportTDecision(Session& s, float t, float df, std::string_view testedQuant
       .number(comparisonValue)
       .text(".")
       .end();
-  waitForReturnToMenu(con);
+}
+
+void reportTDecision(Session& s, float t, float df, std::string_view testedQuantity, float comparisonValue) {
+  s.console.setColours(s.colours[headerText], std::nullopt);
+  writeTDecision(s.console, t, df, testedQuantity, comparisonValue);
+  waitForReturnToMenu(s.console);
 }
 
 void waitForReturnToMenu(Console& con) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "shell/output_device.h"
+
 namespace kov {
 struct Session;
 class Console;
@@ -18,6 +20,13 @@ inline constexpr std::array<float, 26> tCriticalValues = {0.0f,  6.31f, 2.92f, 2
 // every larger df. A df below 1 (which the tests never reach, their
 // statistics fail first) takes entry 1 so the table is never left.
 int tCriticalIndex(float df);
+
+// The lines of the verdict from its empty line on: t and df, the critical
+// value, and the sentence; on the screen and for kov --report alike.
+void writeTDecision(OutputDevice& out, float t, float df, std::string_view testedQuantity, float comparisonValue);
+
+// Whether |t| exceeds the critical value for df.
+bool tExceedsCritical(float t, float df);
 
 // Writes t, df, the critical value and the verdict sentences ("Yes" when
 // |t| exceeds the critical value, "No" otherwise, equality included), then

@@ -5,5 +5,6 @@
 namespace kov::places {
 
 constexpr int printScreen = 500;
+constexpr int batchReport = 5000;  // kov --report
 
 }  // namespace kov::places

@@ -1,0 +1,318 @@
+// kov --report as a script runs it: each report against the printer copy
+// (or, for the t-tests, the screen) of the same routine on the same data,
+// its JSON against its text, and the statuses and lines of what it refuses.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "analysis/correlation.h"
+#include "dataset/csv_commands.h"
+#include "dataset/loader.h"
+#include "platform/posix_disk.h"
+#include "shell/number_form.h"
+#include "shell/pictures.h"
+#include "shell/screen_pieces.h"
+#include "shell/three_decimals.h"
+#include "support/routine_session.h"
+#include "support/shell_command.h"
+#include "support/snapshot.h"
+
+namespace kov::testing {
+namespace {
+
+struct Batch {
+  int status;
+  std::string out, err;
+};
+
+Batch report(const RoutineSession& k, const std::string& arguments) {
+  const int status = shellStatus("cd '" + k.directory() + "' && " + KOV_BINARY + " --report " + arguments +
+                                 " > report.out 2> report.err");
+  return {status, k.readFile("report.out"), k.readFile("report.err")};
+}
+
+std::string withoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+std::string trimmed(const std::string& line) { return line.substr(0, line.find_last_not_of(' ') + 1); }
+
+// The sample, and the same data as a CSV and an SPSS file (each with its
+// groups in a column named group), made by the export.
+void writeInputs(RoutineSession& k, const std::string& sample, const std::string& stem) {
+  k.writeFile(sample, sampleFile(sample));
+  PosixDisk disk;
+  std::string message;
+  std::vector<std::string> notes;
+  for (const char* ending : {".csv", ".sav"})
+    ASSERT_EQ(exportData(disk, k.directory() + "/" + sample, k.directory() + "/" + stem + ending, {}, message, notes),
+              0)
+        << message;
+}
+
+void load(RoutineSession& k, const std::string& name) {
+  ASSERT_TRUE(endedNormally(k.call(name + "\r", [](ProgramSession& s) { loadDataFile(s, LoadMode::withHeader); })));
+}
+
+// From the main menu (the session's data loaded): the keys of each answer.
+const std::string kToMenu = "\r\r";
+
+TEST(BatchReport, EachReportIsTheInteractiveRoutinesTextOnEveryKindOfInput) {
+  struct Analysis {
+    const char* name;
+    const char* sample;
+    const char* options;
+    std::string keys;  // from the main menu, up to the routine's last wait
+    bool printed;      // the printer copy is the report; else the screen holds it
+  };
+  const Analysis analyses[] = {
+      // Loaded? Return. Print? y. Mult-R? n.
+      {"correlation", "REGRESS.DAT", "", "2\r\ry\rn\r", true},
+      // Print? n. Mult-R? y. Print? y.
+      {"regression", "REGRESS.DAT", "", "2\r\rn\ry\ry\r", true},
+      // T-test menu 1; loaded? Return; the variable; the groups.
+      {"ttest", "PREPOST.DAT", "--variable DIF --groups 2,1", "4\r1\r\rDIF\r2\r1\r", false},
+      // T-test menu 2; loaded? Return; DIF is found; print? y; test against 0.
+      {"paired", "PREPOST.DAT", "", "4\r2\r\ry\r\r", true},
+  };
+  const char* const inputs[] = {"", ".csv", ".sav"};
+  for (const Analysis& a : analyses) {
+    RoutineSession k;
+    writeInputs(k, a.sample, "data");
+    load(k, a.sample);
+    ASSERT_TRUE(endedNormally(k.runProgram(kToMenu + a.keys)));
+    const std::string printed = withoutCarriageReturns(k.printed());
+    std::vector<std::string> screen = k.rows();
+    for (const char* input : inputs) {
+      const std::string file = *input ? std::string("data") + input + " --group group" : std::string(a.sample);
+      SCOPED_TRACE(std::string(a.name) + " on " + file);
+      const Batch b = report(k, std::string(a.name) + " " + file + " " + a.options);
+      ASSERT_EQ(b.status, 0) << b.err;
+      // The SPSS file's groups are labelled: the import says how it numbers them.
+      EXPECT_TRUE(b.err.empty() || b.err.starts_with("kov: data.sav: group 1 = Group 1")) << b.err;
+      const std::vector<std::string> lines = linesOf(b.out);
+      if (!a.printed) {
+        // The t-test has no printer copy: its screen, from the top, is the report.
+        ASSERT_LE(lines.size(), screen.size());
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(trimmed(lines[i]), screen[i]) << "row " << i + 1;
+        EXPECT_EQ(screen[lines.size() + 1], "To return to the menu, press Return");
+        continue;
+      }
+      ASSERT_EQ(b.out.substr(0, printed.size()), printed);
+      if (std::string(a.name) != "paired") {
+        EXPECT_EQ(b.out, printed);
+        continue;
+      }
+      // The paired test's verdict follows its printed descriptives, as on the screen.
+      const std::vector<std::string> verdict = linesOf(b.out.substr(printed.size()));
+      ASSERT_EQ(verdict.size(), 4u);
+      auto wait = std::find(screen.begin(), screen.end(), "To return to the menu, press Return");
+      ASSERT_GE(wait - screen.begin(), 5);
+      for (size_t i = 0; i < verdict.size(); ++i) EXPECT_EQ(trimmed(verdict[i]), *(wait - 5 + i));
+    }
+  }
+}
+
+TEST(BatchReport, ThePairedTestOnTwoNamedVariablesTestsTheirDifference) {
+  // PREPOST.DAT's DIF is POST - PRE: the generated POS-PRE gives the same t.
+  RoutineSession k;
+  k.writeFile("PREPOST.DAT", sampleFile("PREPOST.DAT"));
+  const Batch found = report(k, "paired PREPOST.DAT");
+  const Batch made = report(k, "paired PREPOST.DAT --columns PRE,POST --variables PRE,POST");
+  const Batch against = report(k, "paired PREPOST.DAT --mu 2");
+  ASSERT_EQ(found.status, 0) << found.err;
+  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_EQ(against.status, 0) << against.err;
+  EXPECT_NE(made.out.find(" 3  POS-PRE            4.150       3.582\n"), std::string::npos) << made.out;
+  EXPECT_EQ(made.out.substr(made.out.find("\nt = ")), found.out.substr(found.out.find("\nt = ")));
+  EXPECT_NE(found.out.find("t =  5.05    df =  19 \n"), std::string::npos) << found.out;
+  EXPECT_NE(against.out.find("t =  2.616    df =  19 \n"), std::string::npos) << against.out;
+  EXPECT_NE(against.out.find("Yes, the mean is different from 2 .\n"), std::string::npos) << against.out;
+}
+
+// A line of the text that holds `piece`, or fails the test.
+bool hasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+std::string general(double figure) { return generalNumberForm(static_cast<float>(figure)); }
+std::string shown(double figure) { return generalNumberForm(toThreeDecimals(static_cast<float>(figure))); }
+std::string pictured(const char* picture, double figure) {
+  return formatPicture(picture, {PictureValue{static_cast<float>(figure)}}, 0);
+}
+std::string pictured(const char* picture, double first, double second) {
+  return pictured(picture, first) + pictured(picture, second);
+}
+
+TEST(BatchReport, TheJsonFiguresAreTheTextsFiguresInFull) {
+  RoutineSession k;
+  k.writeFile("REGRESS.DAT", sampleFile("REGRESS.DAT"));
+  k.writeFile("PREPOST.DAT", sampleFile("PREPOST.DAT"));
+  for (const char* arguments : {"correlation REGRESS.DAT", "regression REGRESS.DAT",
+                                "ttest PREPOST.DAT --variable POST --groups 1,2", "paired PREPOST.DAT"}) {
+    SCOPED_TRACE(arguments);
+    const Batch text = report(k, arguments);
+    const Batch json = report(k, std::string(arguments) + " --format json");
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    const std::string analysis = doc.at("analysis");
+    EXPECT_EQ(doc.at("file"), std::string(arguments).substr(analysis.size() + 1, 11));
+    const nlohmann::json& tables = doc.at("tables");
+    const std::string& t = text.out;
+    if (tables.contains("sample")) {
+      EXPECT_TRUE(hasLine(t, "Number of Subjects =" + general(tables["sample"][0].at("subjects")))) << t;
+    }
+    if (tables.contains("descriptives")) {
+      for (const auto& row : tables["descriptives"])
+        EXPECT_TRUE(hasLine(t, general(row.at("variable")) + " " + fittedName(row.at("name"), 12) +
+                                   pictured("########.###", row.at("mean"), row.at("sd"))))
+            << row;
+    }
+    if (tables.contains("correlations")) {
+      EXPECT_EQ(tables["correlations"].size(), 6u);
+      for (const auto& row : tables["correlations"])
+        EXPECT_TRUE(hasLine(t, "CELL " + general(row.at("first")) + "," + general(row.at("second")) + " = " +
+                                   pictured("#.###", row.at("r"))))
+            << row;
+    }
+    if (tables.contains("regression")) {
+      const auto& r = tables["regression"][0];
+      EXPECT_TRUE(hasLine(t, "Determinant= " + shown(r.at("determinant"))));
+      EXPECT_TRUE(hasLine(t, "Mult R = " + shown(r.at("multiple_r")) + "   Mult R^2 = " + shown(r.at("r_squared"))));
+      EXPECT_TRUE(hasLine(
+          t, "F = " + shown(r.at("f")) + "   DF1 = " + general(r.at("df1")) + "   DF2 = " + general(r.at("df2"))));
+      std::string equation = std::string(r.at("dependent")) + " = ";
+      for (const auto& p : tables["predictors"]) {
+        EXPECT_TRUE(hasLine(t, general(p.at("variable")) + " " + fittedName(p.at("name"), 22) +
+                                   pictured("########.###", p.at("correlation"))));
+        equation += std::string(p.at("name")) + " (" + shown(p.at("coefficient")) + ") + ";
+      }
+      EXPECT_TRUE(hasLine(t, equation + "(" + shown(r.at("constant")) + ")")) << t;
+    }
+    if (tables.contains("groups")) {
+      for (const auto& g : tables["groups"])
+        EXPECT_TRUE(hasLine(t, std::string(9, ' ') + general(g.at("group")) +
+                                   pictured("########.##", g.at("mean"), g.at("sd")) + "   " + general(g.at("n"))));
+    }
+    if (tables.contains("test")) {
+      const auto& v = tables["test"][0];
+      EXPECT_TRUE(hasLine(t, "t = " + general(v.at("t")) + "   df = " + general(v.at("df"))));
+      EXPECT_TRUE(hasLine(t, "The critical value at the .05 level with" + general(v.at("df")) +
+                                 "degrees of freedom is" + general(v.at("critical_value")) + "."));
+      EXPECT_TRUE(hasLine(t, std::string(v.at("different") ? "Yes" : "No") + ", the " +
+                                 (analysis == "ttest" ? "difference between the means" : "mean") + " is " +
+                                 (v.at("different") ? "different" : "not different") + " from" +
+                                 general(v.at("comparison")) + "."));
+    }
+  }
+  // Full precision: the JSON holds more digits than the text shows.
+  const nlohmann::json doc = nlohmann::json::parse(report(k, "regression REGRESS.DAT --format json").out);
+  const double r = doc["tables"]["regression"][0]["multiple_r"];
+  EXPECT_NE(static_cast<float>(r), toThreeDecimals(static_cast<float>(r)));
+}
+
+TEST(BatchReport, ARefusalOrAFailureIsOneLineOnStderrAndNothingOnStdout) {
+  RoutineSession k;
+  k.writeFile("PREPOST.DAT", sampleFile("PREPOST.DAT"));
+  k.writeFile("CONST.DAT", " 2  3  1  3 \r\nX\r\nC\r\n1 5\r\n2 5\r\n3 5\r\n\x1a");
+  k.writeFile("SAME.DAT", " 3  4  1  4 \r\nX\r\nX2\r\nY\r\n1 1 2\r\n2 2 1\r\n3 3 5\r\n4 4 3\r\n\x1a");
+  k.writeFile("ONE.DAT", " 1  3  2  1  2 \r\nX\r\n1\r\n2\r\n4\r\n\x1a");
+  k.writeFile("FLAT.DAT", " 1  4  2  2  2 \r\nX\r\n1\r\n1\r\n4\r\n4\r\n\x1a");
+  k.writeFile("SHORT.DAT", " 2  3  1  3 \r\nX\r\nY\r\n1 2\r\n3\r\n");
+  k.writeFile("bad.csv", "X,Y\n1,2\nNA,3\n");
+  std::string big = "X\n";
+  for (int i = 0; i < 201; ++i) big += std::to_string(i % 7) + "\n";
+  k.writeFile("big.csv", big);
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"", 2, "kov: --report needs an analysis and a file, as --report correlation DATA.DAT\nTry 'kov --help'.\n"},
+      {"anova PREPOST.DAT", 2,
+       "kov: --report takes an analysis: correlation, regression, ttest or paired (not anova)\n"},
+      {"correlation NONE.DAT", 2, "kov: NONE.DAT: File not found\n"},
+      {"correlation PREPOST.DAT --format xml", 2, "kov: --format takes text or json\nTry 'kov --help'.\n"},
+      {"correlation PREPOST.DAT --groups 1,2", 2,
+       "kov: --groups does not go with --report correlation (it takes --columns)\n"},
+      {"correlation PREPOST.DAT --group G", 2,
+       "kov: --group goes with a table (.csv, .sav, .zsav, .por, .dta, .sas7bdat, .xpt), not with the data file "
+       "PREPOST.DAT\n"},
+      {"correlation PREPOST.DAT --keys k", 2,
+       "kov: --report goes alone (with its analysis's options and the import's)\nTry 'kov --help'.\n"},
+      {"correlation PREPOST.DAT --columns PRE,NOPE", 2,
+       "kov: PREPOST.DAT: --columns: no variable NOPE (the variables are PRE, POST, DIF)\n"},
+      {"ttest PREPOST.DAT --variable DIF", 2,
+       "kov: ttest needs --variable NAME (the variable to compare) and --groups A,B (the two groups' numbers)\n"},
+      {"ttest PREPOST.DAT --variable DIF --groups 1", 2,
+       "kov: --groups takes two group numbers separated by a comma, as --groups 1,2\nTry 'kov --help'.\n"},
+      {"ttest PREPOST.DAT --variable NOPE --groups 1,2", 2,
+       "kov: --variable: no variable NOPE (the variables are PRE, POST, DIF)\n"},
+      {"ttest PREPOST.DAT --variable DIF --groups 1,3", 2,
+       "kov: --groups takes two different group numbers of 1..2 (the data have 2 groups)\n"},
+      {"paired PREPOST.DAT --columns PRE,POST", 2,
+       "kov: paired needs --variables X,Y (the test is on Y - X, as --variables PRE,POST), or a variable of "
+       "differences named DIF...\n"},
+      {"paired PREPOST.DAT --mu two", 2,
+       "kov: --mu takes a number, the mean difference to test against, as --mu 2.5\nTry 'kov --help'.\n"},
+      {"correlation bad.csv", 2,
+       "kov: bad.csv: row 3, column 1: the value is missing (\"NA\"); use --drop-incomplete to leave out the rows "
+       "with a missing value\n"},
+      {"correlation big.csv", 2,
+       "kov: big.csv: 201 subjects: the package's analyses take at most 200 (the front end's designs take any "
+       "number)\n"},
+      {"correlation SHORT.DAT", 2,
+       "kov: SHORT.DAT: the file ends before the values of its 3 subjects (2 a subject) are read\n"},
+      {"correlation CONST.DAT", 1,
+       "kov: the correlations: variable 2 (C) has the same value for every subject: its standard deviation is 0 "
+       "(--columns leaves it out)\n"},
+      {"regression SAME.DAT", 1,
+       "kov: the multiple regression: the predictors are collinear (their correlation matrix is singular)\n"},
+      {"regression CONST.DAT --columns X", 1,
+       "kov: the multiple regression needs at least two variables (the predictors and, last, the dependent "
+       "variable); the data have 1\n"},
+      {"ttest ONE.DAT --variable X --groups 1,2", 1,
+       "kov: the t-test: group 1 has 1 subject; its standard deviation needs at least 2\n"},
+      {"ttest FLAT.DAT --variable X --groups 1,2", 1,
+       "kov: the t-test: variable 1 (X) has one value within each group, so the pooled standard deviation is 0\n"},
+      {"correlation PREPOST.DAT --output no/such/folder/r.txt", 2, "kov: no/such/folder/r.txt: Bad file name\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Batch b = report(k, c.arguments);
+    EXPECT_EQ(b.status, c.status);
+    EXPECT_EQ(b.err, c.err);
+    EXPECT_EQ(b.out, "");
+  }
+}
+
+TEST(BatchReport, OutputGoesThroughTheSafeSaveAndOnlyWhole) {
+  RoutineSession k;
+  k.writeFile("PREPOST.DAT", sampleFile("PREPOST.DAT"));
+  k.writeFile("CONST.DAT", " 1  3  1  3 \r\nC\r\n5\r\n5\r\n5\r\n\x1a");
+  k.writeFile("old.txt", "the last good report\n");
+  const Batch failed = report(k, "correlation CONST.DAT --output old.txt");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(k.readFile("old.txt"), "the last good report\n");
+  const Batch written = report(k, "correlation PREPOST.DAT --output old.txt");
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(k.readFile("old.txt"), report(k, "correlation PREPOST.DAT").out);
+  // Text: LF line ends, no printer codes, UTF-8.
+  k.writeFile("names.csv", "Größe,Gewicht\n1,2\n2,3\n3,5\n");
+  const Batch utf8 = report(k, "correlation names.csv");
+  ASSERT_EQ(utf8.status, 0) << utf8.err;
+  EXPECT_NE(utf8.out.find(" 1  Größe              2.000       0.816\n"), std::string::npos) << utf8.out;
+  EXPECT_EQ(utf8.out.find('\r'), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(report(k, "correlation names.csv --format json").out)["tables"]["descriptives"][0].at(
+                "name"),
+            "Größe");
+}
+
+}  // namespace
+}  // namespace kov::testing
