@@ -2,17 +2,22 @@
 
 #include "platform/errors.h"
 #include "shell/error_recovery.h"
+#include "shell/number_scan.h"
 
 namespace kov {
 
-void readHeaderAndNames(DataFileReader& reader, DataSet& d, int headerPlace, int fitsPlace, int namesPlace) {
-  DataFileHeader h = parseHeader(reader.readTextItem(headerPlace));
-  if (!h.fitsTable()) raiseError(ErrorCode::inputPastEnd, fitsPlace);
+void readNames(DataFileReader& reader, const DataFileHeader& h, DataSet& d, int namesPlace) {
   d.variableCount = h.variableCount;
   d.subjectCount = h.subjectCount;
   d.groupCount = h.groupCount;
   for (int g = 1; g <= h.sizesGiven; ++g) d.groupSizes[g] = h.groupSizes[g];
   for (int v = 1; v <= variablesIn(d); ++v) d.variableNames[v] = reader.readTextItem(namesPlace);
+}
+
+void readHeaderAndNames(DataFileReader& reader, DataSet& d, int headerPlace, int fitsPlace, int namesPlace) {
+  const DataFileHeader h = parseHeader(reader.readTextItem(headerPlace));
+  if (!h.fitsTable()) raiseError(ErrorCode::inputPastEnd, fitsPlace);
+  readNames(reader, h, d, namesPlace);
 }
 
 namespace {
@@ -26,17 +31,34 @@ constexpr size_t kMaxValue = 4096;
 // more zeros after it change nothing, so they are not kept.
 bool leadingZero(const std::string& value) { return value == "0" || value == "-0" || value == "+0"; }
 
+// Whether a value's text begins with a number: a digit among what the
+// number reading takes of it, or the & of a whole number in another base.
+bool beginsWithNumber(std::string_view value) {
+  const size_t end = scanNumber(value).end;
+  for (size_t i = 0; i < end; ++i)
+    if (value[i] >= '0' && value[i] <= '9') return true;
+  const size_t first = value.find_first_not_of(" \t\n");
+  return first != std::string_view::npos && value[first] == '&';
+}
+
 }  // namespace
 
 bool readValues(DataFileReader& reader, DataSet& data, int variables, int subjects, std::string_view delimiter,
-                int place) {
+                int place, NonNumbers* nonNumbers) {
   auto notSeparator = [&](uint8_t c) { return !isValueSeparator(c, delimiter); };
+  auto store = [&](int v, int s, const std::string& value) {
+    data.values[v][s] = numberFromText(value);
+    if (nonNumbers && !value.empty() && !beginsWithNumber(value) && nonNumbers->count++ == 0) {
+      nonNumbers->firstSubject = s;
+      nonNumbers->firstVariable = v;
+    }
+  };
   for (int s = 1; s <= subjects; ++s) {
     int v = 1;
     std::string value;
     // The file ended with the value being assembled: it is stored.
     auto endInValue = [&] {
-      data.values[v][s] = numberFromText(value);
+      store(v, s, value);
       return s == subjects && v == variables && !value.empty();
     };
     for (;;) {
@@ -52,7 +74,7 @@ bool readValues(DataFileReader& reader, DataSet& data, int variables, int subjec
           if (reader.skipWhile([&](uint8_t b) { return isValueSeparator(b, delimiter); }, place)) return endInValue();
           continue;
         }
-        data.values[v][s] = numberFromText(value);
+        store(v, s, value);
         ++v;
         value.clear();
         if (v > variables) {

@@ -31,8 +31,8 @@ constexpr Continuation fileNamePrompt{1};
 
 // The load's own rules, for the errors raised at its places: a name that
 // opens no file shows the directory, and a read past the end of the file (or
-// a header that does not fit, raised by the reading rules themselves) says
-// the file does not match; either way the name is asked again.
+// a header that does not fit, or gives no variable or no subject) says the
+// file does not match; either way the name is asked again.
 std::optional<Continuation> loadRules(const KovError& error, RecoveryMessages& messages) {
   const int place = error.failingPlace();
   if (!places::inBlock(place, places::loadDataFile)) return std::nullopt;
@@ -47,49 +47,76 @@ std::optional<Continuation> loadRules(const KovError& error, RecoveryMessages& m
   }
 }
 
-// The load once, from its file-name prompt to the file read into memory:
-// returns at "Q" or when the file is read.
-void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
+// The name typed at the file-name prompt: nothing at "Q", which leaves the
+// load. Return alone shows the directory and asks again.
+std::optional<std::string> askFileName(Session& s) {
   Console& con = s.console;
-  DataSet& d = s.data;
-  const ColourTable& c = s.colours;
   for (;;) {
-    d.fileName.clear();
-    d.fileName = promptedText(con, "Input data file name (press RETURN for directory). ");
-    if (answerIs(d.fileName, 'Q')) return;
-    if (!d.fileName.empty()) break;
+    std::string answer = promptedText(con, "Input data file name (press RETURN for directory). ");
+    if (answerIs(answer, 'Q')) return std::nullopt;
+    if (!answer.empty()) return answer;
     Print(con).text(" Directory of logged drive: ").end();
     // A directory without files shows an empty listing and the name is
     // asked again, as after a mistyped name.
     attempt(s.recovery, [&] { listDirectory(con, s.machine.disk(), at::directory, NoFiles::listNothing); });
   }
+}
 
-  file = attempt(s.recovery, [&] { return s.machine.disk().openForReading(d.fileName, at::open); });
-  RecoveringInput input(*file, s.recovery);
-  DataFileReader reader(input);
+// The one more line after the file is read when values were no numbers.
+std::string nonNumbersLine(const NonNumbers& n) {
+  const std::string where =
+      "subject " + std::to_string(n.firstSubject) + ", variable " + std::to_string(n.firstVariable) + ".";
+  if (n.count == 1) return "1 value was not a number and read as 0: " + where;
+  return std::to_string(n.count) + " values were not numbers and read as 0, the first: " + where;
+}
 
-  int variables = variablesIn(d);
-  int subjects = subjectsIn(d);
-  if (mode == LoadMode::withHeader) {
+// The load once, from its file-name prompt to the file read into memory:
+// returns at "Q" or when the file is read. The file is read into a copy of
+// the data set, which replaces it only when the whole file was read: a load
+// that fails, at any point, leaves the data set and the remembered file
+// name as they were.
+void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
+  Console& con = s.console;
+  const ColourTable& c = s.colours;
+  for (;;) {
+    std::optional<std::string> name = askFileName(s);
+    if (!name) return;
+    file = attempt(s.recovery, [&] { return s.machine.disk().openForReading(*name, at::open); });
+    RecoveringInput input(*file, s.recovery);
+    DataFileReader reader(input);
+
+    DataSet next = s.data;
+    if (mode == LoadMode::withHeader) {
+      Print(con).end();
+      showStatusLabel(con, c, "READING");
+      con.setColours(c[bodyText], c[bodyBackground]);
+
+      const DataFileHeader header = parseHeader(reader.readTextItem(at::header));
+      if (header.tooManySubjects()) {
+        file.reset();
+        Print(con).text("Over 200 subjects, the most a data set holds: kov --anova " + *name + " reads all.").end();
+        continue;
+      }
+      // A header that asks for more than the table holds, or for nothing
+      // (the first line of a text file), is a file that does not match.
+      if (!header.fitsTable() || !header.holdsData()) raiseError(ErrorCode::inputPastEnd, at::headerFits);
+      readNames(reader, header, next, at::names);
+    }
+    NonNumbers nonNumbers;
+    readValues(reader, next, variablesIn(next), subjectsIn(next), next.delimiter, at::values, &nonNumbers);
+
+    file.reset();
+    next.fileName = *name;
+    s.data = next;
+    // A headerless file holds the values alone, not the header typed for them.
+    s.unsavedChanges = mode == LoadMode::headerless;
     Print(con).end();
-    showStatusLabel(con, c, "READING");
-    con.setColours(c[bodyText], c[bodyBackground]);
-
-    // A header that asks for more than the table holds (or a negative
-    // count) is a file that does not match: nothing of it is stored.
-    readHeaderAndNames(reader, d, at::header, at::headerFits, at::names);
-    variables = variablesIn(d);
-    subjects = subjectsIn(d);
+    Print(con).text("FILE " + *name + " READ INTO MEMORY").end();
+    if (nonNumbers.count > 0) Print(con).text(nonNumbersLine(nonNumbers)).end();
+    con.show();
+    pauseForReading(s.machine.clock());
+    return;
   }
-  readValues(reader, d, variables, subjects, d.delimiter, at::values);
-
-  file.reset();
-  // A headerless file holds the values alone, not the header typed for them.
-  s.unsavedChanges = mode == LoadMode::headerless;
-  Print(con).end();
-  Print(con).text("FILE " + d.fileName + " READ INTO MEMORY").end();
-  con.show();
-  pauseForReading(s.machine.clock());
 }
 
 }  // namespace

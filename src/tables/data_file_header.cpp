@@ -47,6 +47,12 @@ bool DataFileHeader::fitsTable() const {
          groupSizesFit(&groupSizes[1], sizesGiven);
 }
 
+bool DataFileHeader::holdsData() const { return wholeNumber(variableCount) >= 1 && wholeNumber(subjectCount) >= 1; }
+
+bool DataFileHeader::tooManySubjects() const {
+  return subjectCount >= static_cast<float>(DataFileLimits::kMaxSubjects) + 0.5f;
+}
+
 DataFileHeader parseHeader(std::string_view line) {
   // The pieces between blanks: a tab and what follows it belong to the
   // number before it.

@@ -39,6 +39,11 @@ struct DataFileHeader {
   // Whether the counts fit the table: 0..10 variables, 0..200 subjects,
   // 0..10 groups, and group sizes of at least 0 that add up to at most 200.
   bool fitsTable() const;
+  // Whether it gives at least one variable and one subject: the first line
+  // of a text or binary file gives none.
+  bool holdsData() const;
+  // Whether it asks for more subjects than the table holds.
+  bool tooManySubjects() const;
 };
 
 DataFileHeader parseHeader(std::string_view line);

@@ -84,14 +84,17 @@ TEST(LoadDataFile, ReadsAFileWithItsHeaderAndShowsItsScreens) {
 }
 
 TEST(LoadDataFile, QuitReturnAndAMissingFile) {
+  // Q once became the remembered name, and a later save with Return wrote a
+  // file named Q; it now leaves the name as it was, as a missing file does.
   RoutineSession f;
   f.writeFile("B.DAT", kSmallFile);
+  f.data().fileName = "OLD.DAT";
   ASSERT_EQ(f.call("q\r", loadWithHeader), Outcome::returned);
-  EXPECT_EQ(f.data().fileName, "q");
+  EXPECT_EQ(f.data().fileName, "OLD.DAT");
   EXPECT_EQ(f.data().variableCount, 0);
 
   ASSERT_EQ(f.call("\rNONE.DAT\rQ\r", loadWithHeader), Outcome::returned);
-  EXPECT_EQ(f.data().fileName, "Q");
+  EXPECT_EQ(f.data().fileName, "OLD.DAT");
   const std::string screen = f.screen();
   size_t directory = screen.find(" Directory of logged drive:\nB       .DAT\nInput data file name");
   size_t missing = screen.find("File not found. The files on your disk are:\nB       .DAT\nInput data file name");
@@ -101,27 +104,38 @@ TEST(LoadDataFile, QuitReturnAndAMissingFile) {
   EXPECT_EQ(f.data().variableCount, 0);
 }
 
-TEST(LoadDataFile, FilesThatEndTooEarlyOrDoNotFitGoBackToThePrompt) {
+TEST(LoadDataFile, FilesThatEndTooEarlyOrDoNotFitGoBackToThePromptAndLeaveTheDataSet) {
+  // A text file once loaded as an empty data set reported as read, and a
+  // file short of names left its counts and the names it had: now neither
+  // changes anything in memory.
   struct Case {
     const char* what;
     std::string bytes;
-    float variables, subjects;  // the counts afterwards (the old ones are 1 and 1)
   };
   const Case cases[] = {
-      {"empty file", "", 1, 1},
-      {"only a code 26", "\x1A", 1, 1},
-      {"too few names", " 3  2  1  2 \r\nA\r\nB\r\n\x1A", 3, 2},
-      {"more than 10 variables", " 11  2  1 \r\n", 1, 1},
-      {"more than 200 subjects", " 2  201  1 \r\n", 1, 1},
-      {"more than 10 groups", " 2  20  11 \r\n", 1, 1},
-      {"a negative count", " 2 -5  1 \r\n", 1, 1},
+      {"empty file", ""},
+      {"only a code 26", "\x1A"},
+      {"too few names", " 3  2  1  2 \r\nA\r\nB\r\n\x1A"},
+      {"more than 10 variables", " 11  2  1 \r\n"},
+      {"more than 10 groups", " 2  20  11 \r\n"},
+      {"a negative count", " 2 -5  1 \r\n"},
+      {"no variable", " 0  3  1  3 \r\n\r\n\r\n\r\n\x1A"},
+      {"no subject", " 2  0  1  0 \r\nX\r\nY\r\n\x1A"},
+      {"a text file", "Notes on the survey\r\nRead these first.\r\n"},
+      {"a text file starting with a number", "3 little pigs\r\nand a wolf\r\n"},
+      {"a binary file", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RoutineSession f;
     f.data().variableCount = 1;
     f.data().subjectCount = 1;
+    f.data().groupCount = 1;
+    f.data().groupSizes[1] = 1;
+    f.data().variableNames[1] = "KEPT";
     f.data().values[1][1] = 42;
+    f.data().fileName = "KEPT.DAT";
+    const DataSet before = f.data();
     f.writeFile("BAD.DAT", c.bytes);
     ASSERT_EQ(f.call("BAD.DAT\rQ\r", loadWithHeader), Outcome::returned);
     const std::string screen = f.screen();
@@ -130,10 +144,57 @@ TEST(LoadDataFile, FilesThatEndTooEarlyOrDoNotFitGoBackToThePrompt) {
                           "Input data file name (press RETURN for directory). ? Q"),
               std::string::npos)
         << screen;
-    EXPECT_EQ(f.data().variableCount, c.variables);
-    EXPECT_EQ(f.data().subjectCount, c.subjects);
-    EXPECT_EQ(f.data().values[1][1], 42);
+    EXPECT_EQ(f.data().variableCount, before.variableCount);
+    EXPECT_EQ(f.data().subjectCount, before.subjectCount);
+    EXPECT_EQ(f.data().groupSizes, before.groupSizes);
+    EXPECT_EQ(f.data().variableNames, before.variableNames);
+    EXPECT_EQ(f.data().values, before.values);
+    EXPECT_EQ(f.data().fileName, "KEPT.DAT");
     EXPECT_FALSE(f.shown("READ INTO MEMORY"));
+  }
+}
+
+TEST(LoadDataFile, AFileOfMoreThan200SubjectsSaysTheLimitAndTheWay) {
+  RoutineSession f;
+  f.data().variableCount = 1;
+  f.data().values[1][1] = 42;
+  f.writeFile("BIG.DAT", " 2  201  1  201 \r\nX\r\nY\r\n" + std::string(201, '\n'));
+  ASSERT_EQ(f.call("BIG.DAT\rQ\r", loadWithHeader), Outcome::returned);
+  EXPECT_TRUE(
+      f.shown("  READING\n"
+              "Over 200 subjects, the most a data set holds: kov --anova BIG.DAT reads all.\n"
+              "Input data file name (press RETURN for directory). ? Q"))
+      << f.transcript();
+  EXPECT_FALSE(f.shown("does not match"));
+  EXPECT_EQ(f.data().variableCount, 1);
+  EXPECT_EQ(f.data().values[1][1], 42);
+}
+
+TEST(LoadDataFile, ValuesThatAreNotNumbersReadAsZeroAndOneMoreLineSaysSo) {
+  struct Case {
+    const char* what;
+    std::string values;  // two variables, three subjects
+    std::string line;    // after the completion message; empty: none
+  };
+  const Case cases[] = {
+      {"numbers only", "1 2\r\n.5 -3E1\r\n&H1F +7\r\n", ""},
+      {"NA", "1 2\r\nNA 4\r\n5 6\r\n", "1 value was not a number and read as 0: subject 2, variable 1."},
+      {"dots and words", "1 .\r\n3 4\r\nabc NaN\r\n",
+       "3 values were not numbers and read as 0, the first: subject 1, variable 2."},
+      {"a blank before the line end, so the carriage return is a value", "1 \r\n2\r\n3 4\r\n5 6\r\n",
+       "1 value was not a number and read as 0: subject 1, variable 2."},
+      {"a number with text after it reads as the number", "12kg 2\r\n3 4\r\n5 6\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoutineSession f;
+    f.writeFile("N.DAT", " 2  3  1  3 \r\nX\r\nY\r\n" + c.values + "\x1A");
+    ASSERT_EQ(f.call("N.DAT\r", loadWithHeader), Outcome::returned);
+    const std::string screen = f.screen();
+    const size_t read = screen.find("FILE N.DAT READ INTO MEMORY\n");
+    ASSERT_NE(read, std::string::npos) << screen;
+    const std::string after = screen.substr(read + 28);
+    EXPECT_EQ(after.substr(0, after.find('\n')), c.line);
   }
 }
 
@@ -191,7 +252,7 @@ TEST(LoadDataFile, AMissingFileInADirectoryWithoutFilesAsksAgainAndKeepsTheDataS
   EXPECT_FALSE(f.shown("in line"));
   EXPECT_EQ(f.data().values, before.values);
   EXPECT_EQ(f.data().variableCount, before.variableCount);
-  EXPECT_EQ(f.data().fileName, "q");
+  EXPECT_EQ(f.data().fileName, before.fileName);
 }
 
 TEST(LoadDataFile, TheDirectoryRequestOnAnEmptyDirectoryShowsAnEmptyListing) {

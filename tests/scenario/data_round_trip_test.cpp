@@ -204,7 +204,7 @@ TEST(DataRoundTrip, LoadingAMissingOrEmptyFileShowsTheDirectoryAndAsksAgain) {
     EXPECT_LT(listing, prompt) << screen;
     EXPECT_FALSE(run.shown("READ INTO MEMORY"));
     EXPECT_FALSE(run.shown("untrapped"));
-    EXPECT_EQ(run.session().data.fileName, "Q");
+    EXPECT_EQ(run.session().data.fileName, "") << "Q keeps the name remembered, none yet";
   }
 }
 

@@ -63,7 +63,7 @@ TEST(DataFileHeader, TheLoaderAndTheExportReadTheSameSubjectsFromIt) {
   TextInput forLoader(file);
   DataFileReader reader(forLoader);
   DataSet data;
-  readHeaderAndNames(reader, data, 1, 2, 3);
+  readNames(reader, parseHeader(reader.readTextItem(1)), data, 3);
   EXPECT_EQ(subjectsIn(data), 4);
   EXPECT_EQ(wholeNumber(data.groupSizes[1]) + wholeNumber(data.groupSizes[2]), 4);
 
