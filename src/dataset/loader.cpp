@@ -7,6 +7,7 @@
 #include "dataset/failing_places.h"
 #include "dataset/session.h"
 #include "platform/errors.h"
+#include "platform/file_name_case.h"
 #include "shell/answers.h"
 #include "shell/directory_listing.h"
 #include "shell/pause.h"
@@ -81,7 +82,7 @@ void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
   for (;;) {
     std::optional<std::string> name = askFileName(s);
     if (!name) return;
-    file = attempt(s.recovery, [&] { return s.machine.disk().openForReading(*name, at::open); });
+    file = attempt(s.recovery, [&] { return openForReadingInAnyCase(s.machine.disk(), *name, at::open); });
     RecoveringInput input(*file, s.recovery);
     DataFileReader reader(input);
 

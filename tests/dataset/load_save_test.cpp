@@ -198,6 +198,16 @@ TEST(LoadDataFile, ValuesThatAreNotNumbersReadAsZeroAndOneMoreLineSaysSo) {
   }
 }
 
+TEST(LoadDataFile, ANameInSmallLettersOpensTheFileTheDirectoryListsInCapitals) {
+  RoutineSession f;
+  f.writeFile("REGRESS.DAT", kSmallFile);
+  ASSERT_EQ(f.call("regress.dat\r", loadWithHeader), Outcome::returned);
+  EXPECT_TRUE(f.shown("FILE REGRESS.DAT READ INTO MEMORY"));
+  EXPECT_EQ(f.data().fileName, "REGRESS.DAT") << "a later save writes the file it read";
+  EXPECT_EQ(f.data().values[2][3], 6);
+  EXPECT_EQ(f.files(), std::vector<std::string>{"REGRESS.DAT"});
+}
+
 TEST(LoadDataFile, HeaderlessReadsValuesIntoTheTypedCounts) {
   RoutineSession f;
   DataSet& d = f.data();
