@@ -6,6 +6,7 @@
 #include "dataset/data_file_loading.h"
 #include "dataset/failing_places.h"
 #include "dataset/session.h"
+#include "dataset/table_load.h"
 #include "platform/errors.h"
 #include "platform/file_name_case.h"
 #include "shell/answers.h"
@@ -24,6 +25,7 @@ constexpr int header = places::loadDataFile + 20;
 constexpr int headerFits = places::loadDataFile + 21;
 constexpr int names = places::loadDataFile + 30;
 constexpr int values = places::loadDataFile + 40;
+constexpr int table = places::loadDataFile + 50;
 }  // namespace at
 
 // Every continuation place of the load is its file-name prompt, in the
@@ -92,10 +94,25 @@ void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
       showStatusLabel(con, c, "READING");
       con.setColours(c[bodyText], c[bodyBackground]);
 
-      const DataFileHeader header = parseHeader(reader.readTextItem(at::header));
+      // What the file is, told by its first bytes: a statistics package's
+      // file, else a data file when its header gives a variable and a
+      // subject, else a CSV file when its first line looks like one.
+      const std::span<const uint8_t> first = reader.atHand(at::header);
+      std::optional<TableKind> table =
+          tableKindOf(std::string_view(reinterpret_cast<const char*>(first.data()), first.size()));
+      DataFileHeader header;
+      if (!table || !table->statistics) {
+        header = parseHeader(reader.readTextItem(at::header));
+        if (header.holdsData()) table.reset();
+      }
+      if (table) {
+        file.reset();
+        if (loadTable(s, *name, *table, at::table) == TableLoadOutcome::refused) continue;
+        return;
+      }
       if (header.tooManySubjects()) {
         file.reset();
-        Print(con).text("Over 200 subjects, the most a data set holds: kov --anova " + *name + " reads all.").end();
+        Print(con).text(overLimitLine("200 subjects", *name)).end();
         continue;
       }
       // A header that asks for more than the table holds, or for nothing
@@ -109,6 +126,7 @@ void loadOnce(Session& s, LoadMode mode, std::unique_ptr<InputFile>& file) {
     file.reset();
     next.fileName = *name;
     s.data = next;
+    s.loadedTable.reset();
     // A headerless file holds the values alone, not the header typed for them.
     s.unsavedChanges = mode == LoadMode::headerless;
     Print(con).end();

@@ -197,6 +197,7 @@ void saveDataFile(Session& s) {
         file->commit(at::close);
         file.reset();
         s.unsavedChanges = false;
+        s.loadedTable.reset();  // the data set is in a data file now
         Print(con).end();
         Print(con).text("FILE STORED AS " + d.fileName).end();
         con.show();

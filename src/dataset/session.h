@@ -4,6 +4,9 @@
 // take Session&; there are no globals. The layers above keep their own
 // records in sessions derived from this one (AnalysisSession, PlotSession),
 // and the program's top holds them all in one ProgramSession.
+#include <optional>
+#include <string>
+
 #include "dataset/data_set.h"
 #include "dataset/variable_picker.h"
 #include "shell/colour_table.h"
@@ -11,6 +14,16 @@
 #include "shell/error_recovery.h"
 
 namespace kov {
+
+// A table made elsewhere (a CSV or statistics file) that the data menu
+// loaded, with the group column the user named, and the data set as that
+// load left it: while the data set is unchanged, the analysis of variance
+// reads the table itself, every digit, since no data file holds it yet.
+struct LoadedTable {
+  std::string file;
+  std::optional<std::string> groupColumn;  // as the import takes it (UTF-8)
+  DataSet data;
+};
 
 struct Session {
   explicit Session(Machine& m) : machine(m), console(m), recovery(console) {}
@@ -36,6 +49,9 @@ struct Session {
   // or saved to that file. The analysis-of-variance front end reads the
   // file, and says so when this is set.
   bool unsavedChanges = false;
+  // The table the data set was last loaded from, until a data file is
+  // loaded or the data set saved.
+  std::optional<LoadedTable> loadedTable;
 };
 
 }  // namespace kov

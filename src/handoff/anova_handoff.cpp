@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "dataset/saver.h"
 #include "dataset/session.h"
+#include "dataset/table_load.h"
 #include "handoff/failing_places.h"
 #include "shell/answers.h"
 #include "shell/error_recovery.h"
@@ -122,10 +124,24 @@ HandOffOutcome anovaHandOff(Session& s) {
   std::string answer = promptedText(con, "Press RETURN  ", PromptMark::none);
   if (answerIs(answer, 'Q')) return HandOffOutcome::left;
 
+  if (s.loadedTable && !unchangedLoadedTable(s)) {
+    // Changed since the table was loaded, the data set is in no file the
+    // front end could read: it is saved first, at the user's word.
+    con.lineEnd();
+    con.write("The changed data set is in no data file yet. Save it now? Y/N? :");
+    if (!answerIs(readKeyWithDefault(con, "Y"), 'Y')) return HandOffOutcome::left;
+    saveDataFile(s);
+    if (s.loadedTable) return HandOffOutcome::left;  // Q at the save's name: nothing saved
+  }
+
   HandOffFile file(s);
   if (!file.create()) return HandOffOutcome::left;
-  if (s.data.fileName.empty()) s.data.fileName = promptedText(con, "Enter name of data file");
-  if (!file.finish(s.data.fileName)) return HandOffOutcome::left;
+  // A table loaded by the data menu is in no data file yet: while the data
+  // set is as that load left it, the front end reads the table itself,
+  // every digit of it, with the group column the user named.
+  const LoadedTable* table = unchangedLoadedTable(s);
+  if (!table && s.data.fileName.empty()) s.data.fileName = promptedText(con, "Enter name of data file");
+  if (!file.finish(table ? table->file : s.data.fileName)) return HandOffOutcome::left;
   // The package ends as choice 8 ends it; the front end follows at once.
   showEndScreen(con);
   return HandOffOutcome::written;

@@ -8,6 +8,7 @@
 #include "anova/anova_front_end.h"
 #include "dataset/data_menu.h"
 #include "dataset/help_viewer.h"
+#include "dataset/table_load.h"
 #include "handoff/anova_handoff.h"
 #include "plots/frequencies_plot.h"
 #include "plots/regression_plot.h"
@@ -122,7 +123,12 @@ void runChoice(ProgramSession& s, int choice) {
     case 4: tTestMenu(s); break;
     case 5: frequenciesPlot(s); break;
     case 6:
-      if (anovaHandOff(s) == HandOffOutcome::written) runAnovaFrontEnd(s, kHandOffFileName);
+      if (anovaHandOff(s) == HandOffOutcome::written) {
+        // After the load of a table the hand-off names the table: its group
+        // column goes with it.
+        const LoadedTable* table = unchangedLoadedTable(s);
+        runAnovaFrontEnd(s, kHandOffFileName, table ? table->groupColumn : std::nullopt);
+      }
       break;
     case 7: showHelp(s); break;
     case 8: exitProgram(s.console);

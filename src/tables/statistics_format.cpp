@@ -1,6 +1,7 @@
 #include "tables/statistics_format.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 namespace kov {
@@ -15,6 +16,30 @@ std::optional<StatisticsFormat> statisticsFormatOf(std::string_view fileName) {
   if (ending == "dta") return StatisticsFormat::stata;
   if (ending == "sas7bdat") return StatisticsFormat::sas;
   if (ending == "xpt") return StatisticsFormat::sasTransport;
+  return std::nullopt;
+}
+
+std::optional<StatisticsFormat> statisticsFormatOfContent(std::string_view b) {
+  // SPSS: "$FL2" (and "$FL3" for the compressed .zsav).
+  if (b.starts_with("$FL2") || b.starts_with("$FL3")) return StatisticsFormat::spss;
+  // Stata 13 on: an XML-like tag; before it the release (102 to 115), the
+  // byte order (1 or 2), the file type 1 and a zero.
+  if (b.starts_with("<stata_dta>")) return StatisticsFormat::stata;
+  if (b.size() >= 4) {
+    const auto release = static_cast<unsigned char>(b[0]), order = static_cast<unsigned char>(b[1]);
+    if (release >= 102 && release <= 115 && (order == 1 || order == 2) && b[2] == 1 && b[3] == 0)
+      return StatisticsFormat::stata;
+  }
+  // SAS: the 32-byte magic number of a .sas7bdat; a transport file's first
+  // header record.
+  static constexpr unsigned char kSasMagic[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                                  0,    0xC2, 0xEA, 0x81, 0x60, 0xB3, 0x14, 0x11, 0xCF, 0xBD, 0x92,
+                                                  0x08, 0x00, 0x09, 0xC7, 0x31, 0x8C, 0x18, 0x1F, 0x10, 0x11};
+  if (b.size() >= 32 && std::memcmp(b.data(), kSasMagic, 32) == 0) return StatisticsFormat::sas;
+  if (b.starts_with("HEADER RECORD*******LIB")) return StatisticsFormat::sasTransport;
+  // A portable file: its signature after the splash strings and the
+  // character table, where the writer's line ends move it a little.
+  if (b.substr(0, kContentMarkBytes).find("SPSSPORT") != std::string_view::npos) return StatisticsFormat::spssPortable;
   return std::nullopt;
 }
 

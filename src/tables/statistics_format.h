@@ -18,6 +18,13 @@ enum class StatisticsFormat {
 // The format a file name's ending names (in any case), nothing for another.
 std::optional<StatisticsFormat> statisticsFormatOf(std::string_view fileName);
 
+// The format a file's first bytes show (at least its first 1 KB, or the
+// whole file when it is shorter), by the marks each format begins with;
+// nothing for any other file. A file handed over under another name (a
+// .sav saved as "data.bin") is read as what it is.
+std::optional<StatisticsFormat> statisticsFormatOfContent(std::string_view firstBytes);
+inline constexpr size_t kContentMarkBytes = 1024;
+
 // Whether KOV writes that format (SPSS .sav and Stata .dta).
 bool canWriteStatisticsFormat(StatisticsFormat format);
 

@@ -162,7 +162,7 @@ TEST(LoadDataFile, AFileOfMoreThan200SubjectsSaysTheLimitAndTheWay) {
   ASSERT_EQ(f.call("BIG.DAT\rQ\r", loadWithHeader), Outcome::returned);
   EXPECT_TRUE(
       f.shown("  READING\n"
-              "Over 200 subjects, the most a data set holds: kov --anova BIG.DAT reads all.\n"
+              "Over 200 subjects, a data set's limit: kov --anova BIG.DAT reads it whole.\n"
               "Input data file name (press RETURN for directory). ? Q"))
       << f.transcript();
   EXPECT_FALSE(f.shown("does not match"));

@@ -1,0 +1,158 @@
+#include "dataset/table_load.h"
+
+#include <memory>
+#include <vector>
+
+#include "dataset/data_file_loading.h"
+#include "dataset/session.h"
+#include "dataset/table_import.h"
+#include "platform/cp437.h"
+#include "platform/machine.h"
+#include "shell/answers.h"
+#include "shell/pause.h"
+#include "shell/print.h"
+#include "tables/csv_source.h"
+#include "tables/statistics_file_source.h"
+#include "tables/text_input.h"
+
+namespace kov {
+namespace {
+
+// The data file the import writes, kept in memory: it is read into the
+// data set at once. Beyond what a full data set can take only its size is
+// counted, so a huge table costs no memory here (its header then says how
+// many subjects it has).
+class DataFileText final : public OutputFile {
+ public:
+  static constexpr size_t kMost = 16u << 20;
+  void write(std::string_view bytes, int) override {
+    if (text_.size() < kMost) text_.append(bytes.substr(0, kMost - text_.size()));
+  }
+  void commit(int) override {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The table's columns as one line for the screen: the first twelve names.
+std::string columnLine(const std::vector<std::string>& names) {
+  std::string line;
+  for (size_t c = 0; c < names.size() && c < 12; ++c) line += (c ? ", " : "") + utf8ToCp437(names[c]);
+  return line + (names.size() > 12 ? ", ..." : "");
+}
+
+std::string kindOf(const TableKind& kind) {
+  return kind.statistics ? statisticsFileKind(*kind.statistics) : std::string("a CSV file");
+}
+
+// The import's refusals of the data set's limits of variables and groups
+// (the subjects it counts, and the load sees them in the header it writes).
+std::optional<std::string> limitOfRefusal(const std::string& refusal) {
+  if (refusal.find("more than 10 variables") != std::string::npos) return "10 variables";
+  if (refusal.find("more than the 10 groups") != std::string::npos) return "10 groups";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TableKind> tableKindOf(std::string_view bytes) {
+  if (std::optional<StatisticsFormat> format = statisticsFormatOfContent(bytes)) return TableKind{format};
+  bool delimiter = false;
+  for (char c : bytes) {
+    if (c == '\r' || c == '\n') break;
+    if (c == ',' || c == ';' || c == '\t') delimiter = true;
+    else if (static_cast<unsigned char>(c) < 32 || c == 127) return std::nullopt;
+  }
+  return delimiter ? std::optional<TableKind>(TableKind{}) : std::nullopt;
+}
+
+std::string overLimitLine(const std::string& limit, const std::string& name) {
+  return "Over " + limit + ", a data set's limit: kov --anova " + name + " reads it whole.";
+}
+
+std::string dataFileNameFor(const std::string& tableName) {
+  const size_t dot = tableName.rfind('.');
+  std::string name = tableName.substr(0, dot == std::string::npos ? tableName.size() : dot) + ".DAT";
+  auto upper = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+  };
+  return upper(name) == upper(tableName) ? std::string() : name;
+}
+
+const LoadedTable* unchangedLoadedTable(const Session& s) {
+  if (!s.loadedTable) return nullptr;
+  const DataSet& was = s.loadedTable->data;
+  const DataSet& is = s.data;
+  const bool same = was.variableCount == is.variableCount && was.subjectCount == is.subjectCount &&
+                    was.groupCount == is.groupCount && was.groupSizes == is.groupSizes &&
+                    was.variableNames == is.variableNames && was.values == is.values;
+  return same ? &*s.loadedTable : nullptr;
+}
+
+TableLoadOutcome loadTable(Session& s, const std::string& name, const TableKind& kind, int place) {
+  Console& con = s.console;
+  Disk& disk = s.machine.disk();
+  const TableOpener open = [&]() -> std::unique_ptr<TableSource> {
+    if (kind.statistics) {
+      // ReadStat seeks about in the file: it gets the bytes whole.
+      std::unique_ptr<InputFile> file = disk.openForReading(name, place);
+      std::string bytes;
+      for (std::span<const uint8_t> part; !(part = file->available(place)).empty(); file->take(part.size(), place))
+        bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
+      return statisticsFileSource(std::move(bytes), *kind.statistics);
+    }
+    return std::make_unique<CsvSource>(disk.openForReading(name, place), place);
+  };
+  auto refuse = [&](const std::string& line) {
+    Print(con).text(line).end();
+    return TableLoadOutcome::refused;
+  };
+
+  std::vector<std::string> columns;
+  {
+    std::unique_ptr<TableSource> source = open();
+    if (!source->fault().empty()) return refuse("Not loaded: " + utf8ToCp437(source->fault()));
+    columns = source->columnNames();
+  }
+  Print(con).text(name + " is " + kindOf(kind) + ", not a data file. Its columns:").end();
+  Print(con).text(columnLine(columns)).end();
+  const std::string answer = promptedText(con, "Which column holds the groups (RETURN for none)");
+  if (answerIs(answer, 'Q')) return TableLoadOutcome::left;
+
+  ImportOptions options;
+  if (!answer.empty()) options.groupColumn = cp437ToUtf8(answer);
+  const std::string datName = dataFileNameFor(name);
+  DataFileText made;
+  const ImportOutcome outcome = importTable(open, made, datName.empty() ? name : datName, options);
+  if (!outcome.refusal.empty()) {
+    if (std::optional<std::string> limit = limitOfRefusal(outcome.refusal)) return refuse(overLimitLine(*limit, name));
+    return refuse("Not loaded: " + utf8ToCp437(outcome.refusal));
+  }
+
+  TextInput input(made.text());
+  DataFileReader reader(input);
+  const DataFileHeader header = parseHeader(reader.readTextItem(place));
+  if (header.tooManySubjects()) return refuse(overLimitLine("200 subjects", name));
+  DataSet next = s.data;
+  readNames(reader, header, next, place);
+  readValues(reader, next, variablesIn(next), subjectsIn(next), " ", place);
+  next.fileName = datName;
+  s.data = next;
+  // The data set is in no data file yet.
+  s.unsavedChanges = true;
+  s.loadedTable = LoadedTable{name, options.groupColumn, next};
+
+  for (const std::string& note : outcome.notes) Print(con).text(utf8ToCp437(note)).end();
+  Print(con).end();
+  Print(con).text("FILE " + name + " READ INTO MEMORY").end();
+  if (datName.empty()) Print(con).text("A save never writes over " + name + ": give the data file a new name.").end();
+  else Print(con).text("A save writes it as the data file " + datName + ".").end();
+  con.show();
+  pauseForReading(s.machine.clock());
+  return TableLoadOutcome::loaded;
+}
+
+}  // namespace kov
