@@ -27,6 +27,10 @@ class Display {
   // screen until the next key or for 3 seconds, then the screen is as it
   // was. It is no part of the program's screen: snapshots never show it.
   virtual void showNotice(const std::string& text) { (void)text; }
+  // The same notice standing until the next key, however long that takes:
+  // for a line the user must have the time to read (a printer command's
+  // own error, above the report of the error it caused).
+  virtual void showNoticeUntilKey(const std::string& text) { showNotice(text); }
 };
 
 class Keyboard {

@@ -2,7 +2,8 @@
 // The printer port as the machines hand it to the program: a failure whose
 // command said why (lp's "The printer or class does not exist") shows that
 // line as a notice below the program before the error goes on up, so the
-// reason is not lost behind an error number.
+// reason is not lost behind an error number; it stands until a key, so the
+// report of the error does not hide it before it is read.
 #include "platform/errors.h"
 #include "platform/machine.h"
 
@@ -33,7 +34,7 @@ class NoticedPrinter : public PrinterPort {
  private:
   void tell() {
     const std::string text = port_.failureText();
-    if (!text.empty()) display_.showNotice(text);
+    if (!text.empty()) display_.showNoticeUntilKey(text);
   }
 
   PrinterPort& port_;

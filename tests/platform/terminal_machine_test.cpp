@@ -256,6 +256,15 @@ TEST_F(TerminalMachineTest, NoticeGoesAtTheNextKeyOrAfterThreeSeconds) {
     const std::string gone = drain();
     EXPECT_EQ(rowText(0), first) << "gone after 3 seconds without a key";
     EXPECT_FALSE(gone.empty());
+    // A printer command's own error stands until a key, however long.
+    machine_->display().showNoticeUntilKey("lp: The printer or class does not exist.");
+    for (int second = 0; second < 5; ++second) machine_->clock().waitForTick();
+    drain();
+    EXPECT_EQ(rowText(0), "lp: The printer or class does not exist.") << "still there after 5 seconds";
+    type("y");
+    EXPECT_EQ(machine_->keyboard().waitKey(), Key::character('y'));
+    drain();
+    EXPECT_EQ(rowText(0), first) << "gone at the key";
     machine_->stop();
     drain();
   }

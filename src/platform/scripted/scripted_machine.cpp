@@ -71,14 +71,21 @@ void ScriptedMachine::beep() {
 void ScriptedMachine::showNotice(const std::string& text) {
   notices_.push_back(text);
   noticeUntil_ = time_ + 3;
+  noticeUntilKey_ = false;
   if (!renderer_) return;
   renderer_->setNotice(text);
   recordShown();
 }
 
+void ScriptedMachine::showNoticeUntilKey(const std::string& text) {
+  showNotice(text);
+  noticeUntilKey_ = true;
+}
+
 void ScriptedMachine::endNotice() {
   if (!noticeUntil_) return;
   noticeUntil_.reset();
+  noticeUntilKey_ = false;
   if (!renderer_) return;
   renderer_->clearNotice();
   recordShown();

@@ -62,6 +62,8 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
   void beep() override;
   // In the ANSI record until the next key or 3 seconds of the virtual clock.
   void showNotice(const std::string& text) override;
+  // In the ANSI record until the next key.
+  void showNoticeUntilKey(const std::string& text) override;
   // Keyboard
   Key waitKey() override;
   void discardTypeAhead() override { typedAhead_.clear(); }
@@ -72,7 +74,7 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
   void waitForTick() override {
     snapshot();
     ++time_;
-    if (noticeUntil_ && time_ >= *noticeUntil_) endNotice();
+    if (noticeUntil_ && time_ >= *noticeUntil_ && !noticeUntilKey_) endNotice();
   }
 
  private:
@@ -103,6 +105,7 @@ class ScriptedMachine : public Machine, Display, Keyboard, Clock {
   int beeps_ = 0;
   std::vector<std::string> notices_;
   std::optional<long> noticeUntil_;  // a notice stands until this virtual time
+  bool noticeUntilKey_ = false;      // a notice stands until the next key
   long time_ = 10 * 3600;            // the virtual day starts at 10:00:00
 };
 

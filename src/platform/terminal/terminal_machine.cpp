@@ -280,21 +280,23 @@ void TerminalMachine::setKittyPlaced(bool placed) {
 
 void TerminalMachine::beep() { send(std::string(seq::BEL)); }
 
-void TerminalMachine::showNotice(const std::string& text) {
+void TerminalMachine::showNotice(const std::string& text, bool untilKey) {
   renderer_.setNotice(text);
   noticeUntil_ = SteadyClock::now() + kNoticeTime;
+  noticeUntilKey_ = untilKey;
   showAgain();
 }
 
 void TerminalMachine::endNotice() {
   if (!noticeUntil_) return;
   noticeUntil_.reset();
+  noticeUntilKey_ = false;
   renderer_.clearNotice();
   if (!stopping_) showAgain();
 }
 
 int TerminalMachine::noticeMillisecondsLeft() const {
-  if (!noticeUntil_) return -1;
+  if (!noticeUntil_ || noticeUntilKey_) return -1;
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*noticeUntil_ - SteadyClock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }

@@ -86,7 +86,8 @@ class TerminalMachine : public Machine {
     void showText(const TextFrame& frame) override { m_.showText(frame); }
     void showGraphics(const GraphicsScreen& s, const GraphicsTextLayer& t) override { m_.showGraphics(s, t); }
     void beep() override { m_.beep(); }
-    void showNotice(const std::string& text) override { m_.showNotice(text); }
+    void showNotice(const std::string& text) override { m_.showNotice(text, false); }
+    void showNoticeUntilKey(const std::string& text) override { m_.showNotice(text, true); }
 
    private:
     TerminalMachine& m_;
@@ -120,7 +121,8 @@ class TerminalMachine : public Machine {
   void sendPicture();
   void setKittyPlaced(bool placed);
   void beep();
-  void showNotice(const std::string& text);
+  // A notice until the next key, and for 3 seconds at most unless `untilKey`.
+  void showNotice(const std::string& text, bool untilKey);
   // The notice gone and the screen shown as it is under it.
   void endNotice();
   // Milliseconds until the notice is due to go; -1 when none is shown.
@@ -175,6 +177,7 @@ class TerminalMachine : public Machine {
   bool kittyQuerySent_ = false;                                       // and its answers are not all in yet
   std::optional<GraphicsMode> mode_;                                  // decided when a picture is first shown
   std::optional<std::chrono::steady_clock::time_point> noticeUntil_;  // a notice is shown
+  bool noticeUntilKey_ = false;                                       // and no time ends it
 };
 
 }  // namespace kov
