@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "command_line.h"
 #include "dataset/csv_commands.h"
@@ -134,6 +135,15 @@ int main(int argc, char** argv) {
   try {
     if (cl->keysPath) return runScripted(*cl, printer, disk);
     return runTerminal(*cl, printer, disk);
+  } catch (const std::bad_alloc&) {
+    // The machines' destructors have given the terminal back. The front end
+    // alone reads the one file it was given; the program, the files it is
+    // asked for.
+    const std::string file = cl->anovaHandOffFile.value_or("");
+    std::cerr << "kov: " << (file.empty() ? std::string() : kov::visibleText(file) + ": ")
+              << "out of memory: this needs more memory than this computer has free; close other programs"
+              << (file.empty() ? "" : ", or use a smaller file,") << " and try again\n";
+    return 1;
   } catch (const std::exception& e) {
     // Anything unforeseen: the machines' destructors have given the terminal back.
     std::cerr << "kov: " << e.what() << "\n";

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "dataset/failing_places.h"
 #include "platform/cp437.h"
@@ -61,6 +63,17 @@ int withFiles(const std::string& inName, const std::string& outName, std::string
   } catch (const KovError& e) {
     const bool writing = e.failingPlace() >= at::openOutput;
     return failed(message, writing ? outName : inName, errorMessage(e.number()));
+  } catch (const std::bad_alloc&) {
+    // The table is streamed, so only a file whose own counts ask for more
+    // than the machine has (or a machine near its end) gets here.
+    failed(message, inName,
+           "out of memory: reading it needs more memory than this computer has free; close other programs, or "
+           "split the file, and try again");
+    return 1;
+  } catch (const std::exception& e) {
+    // No reader of ours throws anything else; a library's failure is the
+    // file's, said with the library's own words.
+    return failed(message, inName, std::string("cannot be read (") + e.what() + "); check that it is the file meant");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tables/column_names.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kov {
 namespace {
@@ -26,7 +27,8 @@ int findColumn(const std::vector<std::string>& names, const std::string& nameOrN
   if (nameOrNumber.empty() || nameOrNumber.size() > 6 ||
       !std::all_of(nameOrNumber.begin(), nameOrNumber.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
-  const int number = std::stoi(nameOrNumber);
+  int number = 0;
+  std::from_chars(nameOrNumber.data(), nameOrNumber.data() + nameOrNumber.size(), number);  // at most 6 digits
   return number >= 1 && number <= static_cast<int>(names.size()) ? number - 1 : -1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 
 #include "tables/data_file_limits.h"
@@ -12,6 +13,12 @@ namespace kov {
 namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The value of a number's text (one viewDecimal took), as near as a double
+// holds it. A value below the double's normal range (4.9E-324) is that
+// small value, never an error: a label's code may be any double the file
+// holds. strtod reads in the C locale, which the program never changes.
+double valueOf(const std::string& number) { return std::strtod(number.c_str(), nullptr); }
 
 // Labels compared as people read them: runs of digits by their value, so
 // "trt2" comes before "trt10".
@@ -112,7 +119,7 @@ std::string GroupLabels::decide(const std::map<double, std::string>& valueLabels
   // else the cell.
   auto labelOf = [&](const Value& v) {
     if (numbers && !valueLabels.empty()) {
-      auto it = valueLabels.find(std::stod(v.text));
+      auto it = valueLabels.find(valueOf(v.text));
       if (it != valueLabels.end()) return it->second;
     }
     return v.cell;
@@ -160,7 +167,7 @@ void GroupLabels::numberLabels(const std::function<std::string(const Value&)>& l
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   if (sortedByValue)
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return std::stod(values_[a].text) < std::stod(values_[b].text); });
+                     [&](size_t a, size_t b) { return valueOf(values_[a].text) < valueOf(values_[b].text); });
   if (sortedByLabel || exported.size() == values_.size())
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return naturalLess(labelOf(values_[a]), labelOf(values_[b])); });

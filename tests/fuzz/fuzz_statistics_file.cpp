@@ -1,15 +1,31 @@
 // An SPSS, Stata or SAS file of any bytes: it is read whole or refused
 // before its first row, and a table read gives every row one cell per
-// column, numbered one after another.
+// column, numbered one after another. Then the import makes it a data file
+// with a group column (the first that has value labels, else one the first
+// byte picks): it writes the file or says why not, whatever the codes and
+// labels hold.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dataset/table_import.h"
 #include "fuzz_support.h"
+#include "platform/machine.h"
 #include "tables/statistics_file_source.h"
 
 using namespace kov;
+
+namespace {
+
+// A data file written nowhere.
+class NoFile : public OutputFile {
+ public:
+  void write(std::string_view, int) override {}
+  void commit(int) override {}
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -17,12 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const StatisticsFormat formats[] = {StatisticsFormat::spss, StatisticsFormat::spssPortable, StatisticsFormat::stata,
                                       StatisticsFormat::sas, StatisticsFormat::sasTransport};
   const StatisticsFormat format = formats[data[0] % 5];
-  std::unique_ptr<TableSource> source =
-      statisticsFileSource(std::string(reinterpret_cast<const char*>(data + 1), size - 1), format);
+  const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::unique_ptr<TableSource> source = statisticsFileSource(bytes, format);
   const bool failedAtOnce = !source->fault().empty();
   const size_t columns = source->columnNames().size();
+  size_t group = columns > 0 ? static_cast<size_t>(data[0] / 5) % columns : 0;
+  bool labelled = false;
   for (size_t c = 0; c < columns; ++c) {
-    source->valueLabels(static_cast<int>(c));
+    if (!source->valueLabels(static_cast<int>(c)).empty() && !labelled) {
+      labelled = true;
+      group = c;
+    }
     source->isStringColumn(static_cast<int>(c));
   }
   std::vector<std::string> cells;
@@ -33,5 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(source->rowNumber() == ++rows, "rows are numbered one after another");
   }
   fuzz::check(rows == 0 || source->fault().empty(), "a fault comes before the first row or never");
+
+  if (columns == 0) return 0;
+  ImportOptions options;
+  options.groupColumn = std::to_string(group + 1);
+  options.groupOrderSorted = (data[0] & 0x80) != 0;
+  options.dropIncomplete = (data[0] & 0x40) != 0;
+  NoFile out;
+  const ImportOutcome made = importTable([&] { return statisticsFileSource(bytes, format); }, out, "OUT.DAT", options);
+  fuzz::check(!failedAtOnce || !made.refusal.empty(), "a file refused at once is refused by the import");
   return 0;
 }

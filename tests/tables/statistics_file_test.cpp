@@ -424,3 +424,46 @@ TEST_F(StatisticsFileCommands, TheExportSaysWhichNamesItChangedAndWritesOnlyWhat
 
 }  // namespace
 }  // namespace kov::testing
+
+namespace kov::testing {
+namespace {
+
+// A .sav as ReadStat writes one: a column g of the codes given, labelled
+// "tiny" for the smallest double there is (a subnormal, 4.9E-324) and
+// "one" for 1, and a column x of 1, 2, ...
+std::string savWithLabelledCodes(const std::vector<double>& codes) {
+  std::string out;
+  readstat_writer_t* writer = readstat_writer_init();
+  readstat_set_data_writer(writer, [](const void* bytes, size_t length, void* into) -> ssize_t {
+    static_cast<std::string*>(into)->append(static_cast<const char*>(bytes), length);
+    return static_cast<ssize_t>(length);
+  });
+  readstat_label_set_t* labels = readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, "codes");
+  readstat_label_double_value(labels, 4.9e-324, "tiny");
+  readstat_label_double_value(labels, 1, "one");
+  readstat_variable_t* g = readstat_add_variable(writer, "g", READSTAT_TYPE_DOUBLE, 0);
+  readstat_variable_set_label_set(g, labels);
+  readstat_variable_t* x = readstat_add_variable(writer, "x", READSTAT_TYPE_DOUBLE, 0);
+  EXPECT_EQ(readstat_begin_writing_sav(writer, &out, static_cast<long>(codes.size())), READSTAT_OK);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    readstat_begin_row(writer);
+    readstat_insert_double_value(writer, g, codes[i]);
+    readstat_insert_double_value(writer, x, static_cast<double>(i + 1));
+    readstat_end_row(writer);
+  }
+  EXPECT_EQ(readstat_end_writing(writer), READSTAT_OK);
+  readstat_writer_free(writer);
+  return out;
+}
+
+// A code below the double's normal range is a code like any other: its
+// label names its group, the groups numbered in the order of the codes.
+TEST_F(StatisticsFileCommands, ASubnormalCodeIsLabelledLikeAnyOther) {
+  dir.writeFile("tiny.sav", savWithLabelledCodes({1, 4.9e-324, 1, 4.9e-324}));
+  ASSERT_EQ(import("tiny.sav", "T.DAT", std::string("g")), 0) << message;
+  EXPECT_EQ(notes, (std::vector<std::string>{"tiny.sav: group 1 = tiny, 2 = one"}));
+  EXPECT_EQ(linesOf(dir.readFile("T.DAT")).at(0), " 1  4  2  2  2 \r");
+}
+
+}  // namespace
+}  // namespace kov::testing
