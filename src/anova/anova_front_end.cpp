@@ -1,7 +1,7 @@
 #include "anova/anova_front_end.h"
 
-#include "anova/design_file.h"
 #include "anova/design_menu.h"
+#include "anova/design_reading.h"
 #include "anova/design_screen.h"
 #include "dataset/session.h"
 #include "shell/answers.h"
@@ -17,14 +17,16 @@ void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<s
   con.lineEnd();
   con.setColours(s.colours[bodyText], s.colours[bodyBackground]);
 
+  // Each name's kind is told once, when the name is taken, and the file is
+  // then opened by the reader of that kind.
   std::string name = file;
-  switch (anova::kindOfFile(s, file)) {
-    case anova::FileKind::missing:
-      Print(con).text("There is no file " + file + ".").end();
-      name.clear();
-      break;
-    case anova::FileKind::handOff: name = anova::dataFileNamedIn(s, file); break;
-    default: break;
+  anova::FileKind kind = anova::kindOfFile(s, name);
+  if (kind == anova::FileKind::missing) {
+    Print(con).text("There is no file " + file + ".").end();
+    name.clear();
+  } else if (kind == anova::FileKind::handOff) {
+    name = anova::dataFileNamedIn(s, file);
+    if (!name.empty()) kind = anova::kindOfFile(s, name);
   }
   for (;;) {
     while (name.empty()) {
@@ -32,9 +34,11 @@ void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<s
       name = promptedText(con, "Enter name of data file");
       con.setColours(s.colours[bodyText], s.colours[bodyBackground]);
       if (answerIs(name, 'Q')) return;
+      if (!name.empty()) kind = anova::kindOfFile(s, name);
     }
     std::string problem;
-    std::optional<anova::DesignFile> opened = anova::openDesignFile(s, name, s.data.delimiter, groupColumn, problem);
+    std::optional<anova::DesignFile> opened =
+        anova::openDesignFile(s, name, kind, s.data.delimiter, groupColumn, problem);
     if (opened) {
       opened->factorLevels = factorLevels;
       return anova::designMenu(s, *opened);

@@ -38,32 +38,9 @@ struct DesignFile {
   std::vector<int> factorLevels;
 };
 
-// What the file named is, by its content: a hand-off file names the data
-// file (its second line), anything else is analysed itself.
-enum class FileKind { handOff, dataFile, csv, missing };
-FileKind kindOfFile(Session& session, const std::string& name);
-
-// The hand-off file's second line; empty when there is none.
-std::string dataFileNamedIn(Session& session, const std::string& handOffFile);
-
-// Opens and checks a data file or CSV file; nothing, with `problem` saying
-// why in a sentence, when it cannot be analysed. `groupColumn` names a CSV
-// file's group column.
-std::optional<DesignFile> openDesignFile(Session& session, const std::string& name, const std::string& delimiter,
-                                         const std::optional<std::string>& groupColumn, std::string& problem);
-
-// Each subject's values of `variables` (numbers from 1) in turn, with the
-// subject's group (from 0; 0 for every subject without `byGroup`). False,
-// with `problem` set, when the file no longer holds them.
+// What a reader of the file hands on for each subject: its group (from 0)
+// and its values of the variables asked for.
 using SubjectVisitor = std::function<void(int group, std::span<const ExactDecimal> values)>;
-bool forEachSubject(Session& session, const DesignFile& file, const std::vector<int>& variables, bool byGroup,
-                    const SubjectVisitor& visit, std::string& problem);
-
-// The values of `variables` subject by subject, in the file's groups or,
-// without `byGroup`, all in one. Nothing, with `problem` set, when the file
-// no longer holds them.
-std::optional<DesignData> readDesign(Session& session, const DesignFile& file, const std::vector<int>& variables,
-                                     bool byGroup, std::string& problem);
 
 }  // namespace anova
 }  // namespace kov

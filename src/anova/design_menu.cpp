@@ -7,7 +7,7 @@
 #include "anova/anova_designs.h"
 #include "anova/anova_report.h"
 #include "anova/design.h"
-#include "anova/design_file.h"
+#include "anova/design_reading.h"
 #include "anova/design_screen.h"
 #include "anova/extras_page.h"
 #include "anova/factorial_design.h"

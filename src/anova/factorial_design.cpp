@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "anova/anova_report.h"
-#include "anova/design_file.h"
+#include "anova/design_reading.h"
 #include "anova/design_screen.h"
 #include "anova/extras_page.h"
 #include "anova/factorial_anova.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "anova/anova_report.h"
-#include "anova/design_file.h"
+#include "anova/design_reading.h"
 #include "anova/design_screen.h"
 #include "anova/linear_model.h"
 #include "anova/regression_report.h"

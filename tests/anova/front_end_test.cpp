@@ -451,6 +451,23 @@ TEST(AnovaFrontEnd, ADriveNotReadyIsRetriedAfterItsMessage) {
   EXPECT_FLOAT_EQ(fe.run.data().values[2][4], 0) << "the session's own data set is back";
 }
 
+// A data file's kind is told once, and the file is then opened by its
+// reader: two opens, whether it is named at the start (kov --anova FILE) or
+// typed after a name that opens nothing (one open more, which fails).
+TEST(AnovaFrontEnd, ADataFilesKindIsToldOnce) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed at the prompt" : "named at the start");
+    RoutineSession run;
+    run.writeFile("DATA.DAT", dataFile({"X", "Y"}, {2, 2}, {{1, 2}, {2, 4}, {3, 3}, {5, 6}}));
+    const std::string start = typed ? "NONE.DAT" : "DATA.DAT";
+    ASSERT_EQ(run.call(typed ? "DATA.DAT\r\r" : "\r",
+                       [&](Session& s) { s.recovery.runAtTop([&] { runAnovaFrontEnd(s, start); }); }),
+              RoutineSession::Outcome::returned);
+    EXPECT_TRUE(run.shown("Data file DATA.DAT: 2 variables, 4 subjects, 2 groups"));
+    EXPECT_EQ(run.disk().count(DiskOperation::openForReading), typed ? 3 : 2);
+  }
+}
+
 TEST(AnovaFrontEnd, TheSessionsDataSetComesBackEvenAfterARestart) {
   FrontEnd fe;
   fe.run.setData({"KEEP"}, {{7, 8, 9}});

@@ -1,4 +1,4 @@
-#include "anova/design_file.h"
+#include "anova/design_reading.h"
 
 #include "anova/csv_design.h"
 #include "anova/data_file_design.h"
@@ -53,9 +53,10 @@ std::string dataFileNamedIn(Session& s, const std::string& handOffFile) {
   return lines[1];
 }
 
-std::optional<DesignFile> openDesignFile(Session& s, const std::string& name, const std::string& delimiter,
-                                         const std::optional<std::string>& groupColumn, std::string& problem) {
-  switch (kindOfFile(s, name)) {
+std::optional<DesignFile> openDesignFile(Session& s, const std::string& name, FileKind kind,
+                                         const std::string& delimiter, const std::optional<std::string>& groupColumn,
+                                         std::string& problem) {
+  switch (kind) {
     case FileKind::missing: problem = "File " + name + " not found."; return std::nullopt;
     case FileKind::csv: return openCsvFile(s, name, groupColumn, problem);
     case FileKind::handOff:
