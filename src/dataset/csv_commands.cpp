@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "tables/csv_export.h"
+#include "tables/csv_source.h"
 #include "tables/data_file_rows.h"
 #include "tables/statistics_export.h"
 #include "tables/table_files.h"
@@ -53,7 +54,7 @@ int failed(std::string& message, const std::string& file, const std::string& wha
 // Runs `work` on the two names as the disk knows them; a disk failure is
 // the one line naming the file it struck.
 template <class Work>
-int withFiles(const std::string& inName, const std::string& outName, std::string& message, Work work) {
+int withFiles(Disk& disk, const std::string& inName, const std::string& outName, std::string& message, Work work) {
   auto in = programName(inName);
   auto out = programName(outName);
   if (!in) return failed(message, inName, "the name has characters KOV cannot use");
@@ -62,7 +63,8 @@ int withFiles(const std::string& inName, const std::string& outName, std::string
     return work(*in, *out);
   } catch (const KovError& e) {
     const bool writing = e.failingPlace() >= at::openOutput;
-    return failed(message, writing ? outName : inName, errorMessage(e.number()));
+    std::string why = writing ? std::string() : disk.whyNotReadable(*in);
+    return failed(message, writing ? outName : inName, why.empty() ? errorMessage(e.number()) : why);
   } catch (const std::bad_alloc&) {
     // The table is streamed, so only a file whose own counts ask for more
     // than the machine has (or a machine near its end) gets here.
@@ -82,12 +84,25 @@ int withFiles(const std::string& inName, const std::string& outName, std::string
 int importData(Disk& disk, const std::string& tableName, const std::string& datName, const ImportOptions& options,
                std::string& message, std::vector<std::string>& notes) {
   notes.clear();
-  return withFiles(tableName, datName, message, [&](const std::string& in, const std::string& out) {
+  return withFiles(disk, tableName, datName, message, [&](const std::string& in, const std::string& out) {
     // The input is opened before the output is begun: a missing input
-    // leaves no trace.
-    disk.openForReading(in, at::openInput);
+    // leaves no trace. A CSV table from a pipe or standard input is read
+    // once, into a copy that the import's readings then read again; a
+    // statistics file is sought about in and must be a file.
+    TableOpener open = [&] { return openTableSource(disk, in, at::readInput); };
+    Disk::Reopen copy;
+    if (disk.isStream(in)) {
+      if (statisticsFormatOf(in))
+        return failed(message, tableName,
+                      "a statistics file is read from a file, not from a pipe or standard input; save it as a file "
+                      "and import that");
+      copy = disk.copyOfStream(in, at::openInput);
+      open = [&] { return std::make_unique<CsvSource>(copy(at::readInput), at::readInput); };
+    } else {
+      disk.openForReading(in, at::openInput);
+    }
     std::unique_ptr<OutputFile> file = disk.openForWriting(out, at::openOutput);
-    ImportOutcome made = importTable([&] { return openTableSource(disk, in, at::readInput); }, *file, datName, options);
+    ImportOutcome made = importTable(open, *file, datName, options);
     if (!made.refusal.empty()) return failed(message, tableName, made.refusal);
     file->commit(at::commitOutput);
     for (const std::string& note : made.notes) notes.push_back(std::string(tableName).append(": ").append(note));
@@ -98,7 +113,7 @@ int importData(Disk& disk, const std::string& tableName, const std::string& datN
 int exportData(Disk& disk, const std::string& datName, const std::string& outName, const ExportOptions& options,
                std::string& message, std::vector<std::string>& notes) {
   notes.clear();
-  return withFiles(datName, outName, message, [&](const std::string& in, const std::string& out) {
+  return withFiles(disk, datName, outName, message, [&](const std::string& in, const std::string& out) {
     const std::optional<StatisticsFormat> format = statisticsFormatOf(out);
     const std::string ending = endingOf(out);
     if (format ? !canWriteStatisticsFormat(*format) : ending != "csv")

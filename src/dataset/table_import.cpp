@@ -135,6 +135,7 @@ bool Import::sourceFault(const TableSource& source) {
 int Import::findColumn(const std::string& nameOrNumber) const { return kov::findColumn(names_, nameOrNumber); }
 
 std::string Import::columnList() const {
+  if (names_.empty()) return "none: the file names no columns; check that it is the file meant";
   std::string list;
   for (size_t c = 0; c < names_.size() && c < 12; ++c) list += (c ? ", " : "") + quoted(names_[c]);
   return list + (names_.size() > 12 ? ", ..." : "");

@@ -1,5 +1,7 @@
 #include "platform/errors.h"
 
+#include "platform/machine.h"
+
 #include <cerrno>
 
 namespace kov {
@@ -70,6 +72,11 @@ ErrorCode diskErrorFromErrno(int err) {
     case EMLINK: return ErrorCode::tooManyFiles;
     default: return ErrorCode::deviceIoError;  // EIO and the rest
   }
+}
+
+Disk::Reopen Disk::copyOfStream(const std::string& name, int place) {
+  (void)name;
+  raiseError(ErrorCode::badFileName, place);
 }
 
 }  // namespace kov

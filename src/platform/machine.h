@@ -4,6 +4,7 @@
 // scripted machine that takes keys from a byte stream and draws nothing.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -136,6 +137,26 @@ class Disk {
   virtual void renameFile(const std::string& from, const std::string& to, int place) = 0;
   // The names of the ordinary files of the current directory, in directory order.
   virtual std::vector<std::string> listFiles(int place) = 0;
+
+  // For the command line, where no key needs to reach the program while it
+  // reads: whether `name` is standard input ("-") or a pipe, a FIFO or a
+  // device, which can be read only once, as it comes.
+  virtual bool isStream(const std::string& name) {
+    (void)name;
+    return false;
+  }
+  // Such a stream read to its end into a temporary file of its own, which
+  // each call of the result reads from its start (the copy goes when the
+  // last result does). Raises the failures of reading it or of the copy's disk.
+  using Reopen = std::function<std::unique_ptr<InputFile>(int place)>;
+  virtual Reopen copyOfStream(const std::string& name, int place);
+  // Why `name` cannot be read as a file, in words a user can act on (a
+  // folder, a device, no permission, no such file); empty when the disk
+  // cannot tell.
+  virtual std::string whyNotReadable(const std::string& name) {
+    (void)name;
+    return {};
+  }
 };
 
 class Machine {

@@ -26,6 +26,9 @@ class PosixDisk : public Disk {
   void renameFile(const std::string& from, const std::string& to, int place) override;
   std::unique_ptr<OutputFile> createNew(const std::string& name, int place) override;
   std::vector<std::string> listFiles(int place) override;
+  bool isStream(const std::string& name) override;
+  Reopen copyOfStream(const std::string& name, int place) override;
+  std::string whyNotReadable(const std::string& name) override;
 
  private:
   std::unique_ptr<OutputFile> openOutput(const std::string& name, Replace replace, int place);

@@ -197,6 +197,24 @@ std::string cellText(const Parsed& p, const Cell& cell) {
   return {};
 }
 
+// ReadStat's own words where they speak of the kind of file; its other
+// messages speak of writing ("The provided note is too long") or of its
+// own memory, and here only mean that the file is damaged.
+std::string whatIsWrong(readstat_error_t error) {
+  switch (error) {
+    // The bytes are all in memory: a read or a seek fails only past their end.
+    case READSTAT_ERROR_READ:
+    case READSTAT_ERROR_SEEK: return "it ends too soon";
+    // A count in the header asks for more than any file of this size holds.
+    case READSTAT_ERROR_MALLOC: return "a count in its header is beyond what it holds: it is damaged";
+    case READSTAT_ERROR_UNSUPPORTED_COMPRESSION:
+    case READSTAT_ERROR_UNSUPPORTED_CHARSET:
+    case READSTAT_ERROR_UNSUPPORTED_FILE_FORMAT_VERSION:
+    case READSTAT_ERROR_PARSE: return readstat_error_message(error);
+    default: return "it is damaged";
+  }
+}
+
 readstat_error_t parse(StatisticsFormat format, const std::string& bytes, Parsed& p, bool values);
 
 // The file's dictionary at once; its cases at the first row asked for, of
@@ -275,10 +293,8 @@ class StatisticsFileTable : public TableSource {
  private:
   bool failed(readstat_error_t error) {
     if (error == READSTAT_OK) return false;
-    // The bytes are all in memory: a read or a seek fails only past their end.
-    const bool cut = error == READSTAT_ERROR_READ || error == READSTAT_ERROR_SEEK;
-    fault_ = "not " + statisticsFileKind(format_) + " KOV can read (" +
-             (cut ? std::string("it ends too soon") : readstat_error_message(error)) + ")";
+    fault_ = "not " + statisticsFileKind(format_) + " KOV can read (" + whatIsWrong(error) +
+             "); save it again from the program that made it, or as CSV, and import that";
     return true;
   }
 

@@ -126,7 +126,7 @@ TEST_F(CsvCommands, EachBadInputIsOneLineWithItsRowAndColumnAndNothingIsWritten)
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"DATA.csv", "OUT.DAT"})) << "no temporary left";
   }
   EXPECT_EQ(importData(disk, "NONE.csv", "NEW.DAT", {}, message, notes), 2);
-  EXPECT_EQ(message, "NONE.csv: File not found");
+  EXPECT_EQ(message, "NONE.csv: there is no such file; check the name and the folder it is in");
   EXPECT_FALSE(dir.fileExists("NEW.DAT"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(CsvCommands, ExportRefusesADataFileThatDoesNotMatchItself) {
     EXPECT_FALSE(dir.fileExists("OUT.csv"));
   }
   EXPECT_EQ(exportData(disk, "NONE.DAT", "OUT.csv", {}, message, notes), 2);
-  EXPECT_EQ(message, "NONE.DAT: File not found");
+  EXPECT_EQ(message, "NONE.DAT: there is no such file; check the name and the folder it is in");
 }
 
 TEST_F(CsvCommands, ExportWritesEverySubjectOfADataFileOfAnySizeAsTheLoaderReadsIt) {

@@ -98,7 +98,7 @@ TEST(CommandLine, ImportAndExportSayWhatIsWrongInOneLine) {
             "variables, subjects and groups)\n");
   EXPECT_FALSE(dir.fileExists("c.csv"));
   EXPECT_EQ(runKov("--export NONE.DAT c.csv"), 2);
-  EXPECT_EQ(dir.readFile("err"), "kov: NONE.DAT: File not found\n");
+  EXPECT_EQ(dir.readFile("err"), "kov: NONE.DAT: there is no such file; check the name and the folder it is in\n");
   EXPECT_FALSE(dir.fileExists("c.csv"));
 }
 
@@ -369,6 +369,47 @@ TEST(CommandLine, SnapshotsShowWhatAClockPauseShows) {
     const size_t header = screens.rfind("--- screen ", at);
     ASSERT_NE(header, std::string::npos);
     EXPECT_NE(screens.substr(header, 40).find(" text cursor "), std::string::npos) << screens.substr(header, 60);
+  }
+}
+
+}  // namespace
+}  // namespace kov::testing
+
+namespace kov::testing {
+namespace {
+
+// Inputs of --import that are no ordinary file, or a damaged one: a CSV
+// table from standard input or a FIFO is read as the stream it is; the
+// others are one line naming the file, what is wrong and what to do.
+TEST(CommandLine, ImportFromStreamsFoldersAndDamagedFiles) {
+  TempDirectory dir;
+  std::filesystem::create_directory(dir.path() + "/folder.csv");
+  dir.writeFile("empty.dta", "");
+  ASSERT_EQ(shellStatus("mkfifo f.csv s.sav"), 0);
+  const std::string kov = std::string(KOV_BINARY);
+  struct Case {
+    std::string command;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"printf 'X\\n1\\n2\\n' | " + kov + " --import - OUT.DAT", 0, ""},
+      {"(timeout 20 sh -c \"printf 'X\\n1\\n2\\n' > f.csv\" &); " + kov + " --import f.csv OUT.DAT", 0, ""},
+      {kov + " --import s.sav OUT.DAT", 2,
+       "kov: s.sav: a statistics file is read from a file, not from a pipe or standard input; save it as a file and "
+       "import that\n"},
+      {kov + " --import folder.csv OUT.DAT", 2, "kov: folder.csv: it is a folder, not a file; name a file in it\n"},
+      {kov + " --import empty.dta OUT.DAT", 2,
+       "kov: empty.dta: not a Stata file KOV can read (it ends too soon); save it again from the program that made "
+       "it, or as CSV, and import that\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::filesystem::remove(dir.path() + "/OUT.DAT");
+    EXPECT_EQ(shellStatus(c.command + " > out 2> err"), c.status);
+    EXPECT_EQ(dir.readFile("err"), c.err);
+    if (c.status == 0) EXPECT_EQ(dir.readFile("OUT.DAT"), " 1  2  1  2 \r\nX\r\n 1\r\n 2\r\n\x1A");
+    else EXPECT_FALSE(dir.fileExists("OUT.DAT"));
   }
 }
 

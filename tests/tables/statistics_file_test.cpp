@@ -149,13 +149,24 @@ TEST(StatisticsFileSource, ADamagedFileOrAnotherKindIsRefusedSayingWhat) {
     std::string fault;
   };
   const Case cases[] = {
-      {"cut.sav", sav.substr(0, sav.size() / 2), "not an SPSS file KOV can read (it ends too soon)"},
-      {"empty.dta", "", "not a Stata file KOV can read (it ends too soon)"},
-      {"table.dta", "A,B\n1,2\n", "not a Stata file KOV can read (it ends too soon)"},
+      {"cut.sav", sav.substr(0, sav.size() / 2),
+       "not an SPSS file KOV can read (it ends too soon); save it again from the program that made it, or as CSV, and "
+       "import that"},
+      {"empty.dta", "",
+       "not a Stata file KOV can read (it ends too soon); save it again from the program that made it, or as CSV, and "
+       "import that"},
+      {"table.dta", "A,B\n1,2\n",
+       "not a Stata file KOV can read (it ends too soon); save it again from the program that made it, or as CSV, and "
+       "import that"},
       {"text.dta", std::string(2000, 'x'),
-       "not a Stata file KOV can read (This version of the file format is not supported)"},
-      {"sav.por", sav, "not an SPSS file KOV can read (it ends too soon)"},
-      {"sav.xpt", sav, "not a SAS file KOV can read (Invalid file, or file has unsupported features)"},
+       "not a Stata file KOV can read (This version of the file format is not supported); save it again from the "
+       "program that made it, or as CSV, and import that"},
+      {"sav.por", sav,
+       "not an SPSS file KOV can read (it ends too soon); save it again from the program that made it, or as CSV, and "
+       "import that"},
+      {"sav.xpt", sav,
+       "not a SAS file KOV can read (Invalid file, or file has unsupported features); save it again from the program "
+       "that made it, or as CSV, and import that"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -368,9 +379,11 @@ TEST_F(StatisticsFileCommands, EachRefusalIsOneLineNamingTheFileAndNothingIsWrit
   }
   dir.writeFile("cut.sav", fixture("scores.sav").substr(0, 300));
   EXPECT_EQ(import("cut.sav", "OUT.DAT", std::nullopt), 2);
-  EXPECT_EQ(message, "cut.sav: not an SPSS file KOV can read (it ends too soon)");
+  EXPECT_EQ(message,
+            "cut.sav: not an SPSS file KOV can read (it ends too soon); save it again from the program that made it, "
+            "or as CSV, and import that");
   EXPECT_EQ(import("none.sav", "OUT.DAT", std::nullopt), 2);
-  EXPECT_EQ(message, "none.sav: File not found");
+  EXPECT_EQ(message, "none.sav: there is no such file; check the name and the folder it is in");
   EXPECT_FALSE(dir.fileExists("OUT.DAT"));
 }
 
