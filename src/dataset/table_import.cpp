@@ -66,6 +66,8 @@ class Import {
   bool chooseColumns(const TableSource& source);
   int findColumn(const std::string& nameOrNumber) const;
   std::string columnList() const;
+  std::string namePlace() const;
+  std::string namePlace(size_t column) const;
   bool chooseVariables(const TableSource& source);
   bool namesFit();
   bool namesReadBack();
@@ -99,6 +101,7 @@ class Import {
   ImportOutcome outcome_;
 
   std::vector<std::string> names_;     // the table's columns
+  bool namesInFirstRow_ = true;        // they are row 1 of the table (CSV), not in a header
   int groupAt_ = -1;                   // the group column, -1 for none
   std::vector<size_t> variables_;      // the columns that become variables
   std::vector<std::string> kovNames_;  // their names in code page 437
@@ -141,13 +144,22 @@ std::string Import::columnList() const {
   return list + (names_.size() > 12 ? ", ..." : "");
 }
 
+// Where a problem of the names is: row 1 of a CSV file, the header of a
+// statistics file, which has no rows before its cases, so only the column
+// is named.
+std::string Import::namePlace() const { return namesInFirstRow_ ? "row 1: " : ""; }
+std::string Import::namePlace(size_t column) const {
+  return (namesInFirstRow_ ? "row 1, column " : "column ") + std::to_string(column + 1) + ": ";
+}
+
 bool Import::chooseColumns(const TableSource& source) {
   names_ = source.columnNames();
+  namesInFirstRow_ = source.namesInFirstRow();
   if (options_.groupColumn) {
     groupAt_ = findColumn(*options_.groupColumn);
     if (groupAt_ < 0) {
       outcome_.refusal =
-          "row 1: no column is named " + quoted(*options_.groupColumn) + "; the columns are " + columnList();
+          namePlace() + "no column is named " + quoted(*options_.groupColumn) + "; the columns are " + columnList();
       return false;
     }
   }
@@ -217,17 +229,17 @@ bool Import::chooseVariables(const TableSource& source) {
     }
   }
   if (variables_.size() > static_cast<size_t>(DataSet::kMaxVariables)) {
-    outcome_.refusal = "row 1, column " + std::to_string(variables_[DataSet::kMaxVariables] + 1) +
-                       ": more than 10 variables; use --columns to choose at most 10";
+    outcome_.refusal =
+        namePlace(variables_[DataSet::kMaxVariables]) + "more than 10 variables; use --columns to choose at most 10";
     return false;
   }
   if (variables_.empty()) {
-    outcome_.refusal = "row 1: no variable beside the group column; a data file needs a column of values";
+    outcome_.refusal = namePlace() + "no variable beside the group column; a data file needs a column of values";
     return false;
   }
   for (size_t c : variables_)
     if (source.isStringColumn(static_cast<int>(c))) {
-      outcome_.refusal = "row 1, column " + std::to_string(c + 1) + ": " + quoted(names_[c]) +
+      outcome_.refusal = namePlace(c) + quoted(names_[c]) +
                          " is a string variable; use --group to read it as groups, or --columns to leave it out";
       return false;
     }
@@ -240,7 +252,7 @@ bool Import::namesFit() {
     kovNames_.push_back(utf8ToCp437(name));
     // A name KOV would show with "?" in it could never be asked for by name.
     if (cp437ToUtf8(kovNames_.back()) != name) {
-      outcome_.refusal = "row 1, column " + std::to_string(c + 1) + ": the name " + quoted(name) +
+      outcome_.refusal = namePlace(c) + "the name " + quoted(name) +
                          " has characters KOV cannot show; rename the column, or leave it out with --columns";
       return false;
     }
@@ -257,8 +269,7 @@ bool Import::namesReadBack() {
   for (size_t v = 0; v < kovNames_.size(); ++v) {
     std::string back = reader.atEnd(0) ? std::string() : reader.readTextItem(0);
     if (back != kovNames_[v]) {
-      outcome_.refusal = "row 1, column " + std::to_string(variables_[v] + 1) + ": the name " +
-                         quoted(names_[variables_[v]]) +
+      outcome_.refusal = namePlace(variables_[v]) + "the name " + quoted(names_[variables_[v]]) +
                          " does not read back from a data file (a comma, a double quote or blanks before it); "
                          "rename the column";
       return false;
@@ -343,7 +354,7 @@ bool Import::countGroups(TableSource& source) {
       return false;
     }
     if (!groups_.addRepeated(cell) && !groups_.add(cell, source.shownRowNumber(), groupAt_ + 1)) {
-      outcome_.refusal = "row 1, column " + std::to_string(groupAt_ + 1) + ": the group column " +
+      outcome_.refusal = namePlace(static_cast<size_t>(groupAt_)) + "the group column " +
                          quoted(names_[static_cast<size_t>(groupAt_)]) + " holds more than " +
                          std::to_string(GroupLabels::kMostCounted) +
                          " different labels, more than the 10 groups KOV holds";

@@ -271,6 +271,8 @@ class StatisticsFileTable : public TableSource {
 
   std::string fault() const override { return fault_; }
 
+  bool namesInFirstRow() const override { return false; }
+
   std::map<double, std::string> valueLabels(int column) const override {
     if (column < 0 || static_cast<size_t>(column) >= labels_.size()) return {};
     return labels_[static_cast<size_t>(column)];

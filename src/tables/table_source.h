@@ -63,6 +63,10 @@ class TableSource {
   // rows are shown one higher; a case number stands as it is.
   virtual long shownRowNumber() const { return rowNumber(); }
 
+  // Whether the names are the table's first row, as in a CSV file (row 1 of
+  // the spreadsheet); a statistics file holds them in its header instead.
+  virtual bool namesInFirstRow() const { return true; }
+
   // What went wrong, empty when nextRow() ended at the end of the table.
   virtual std::string fault() const { return {}; }
 

@@ -361,9 +361,9 @@ TEST_F(StatisticsFileCommands, EachRefusalIsOneLineNamingTheFileAndNothingIsWrit
   };
   const std::string string = " is a string variable; use --group to read it as groups, or --columns to leave it out";
   const Case cases[] = {
-      {"trial.sav", std::string("grp"), {}, "trial.sav: row 1, column 4: \"name\"" + string},
-      {"trial.por", std::nullopt, {}, "trial.por: row 1, column 4: \"NAME\"" + string},
-      {"trial.dta", std::string("pre"), {"name", "post"}, "trial.dta: row 1, column 4: \"name\"" + string},
+      {"trial.sav", std::string("grp"), {}, "trial.sav: column 4: \"name\"" + string},
+      {"trial.por", std::nullopt, {}, "trial.por: column 4: \"NAME\"" + string},
+      {"trial.dta", std::string("pre"), {"name", "post"}, "trial.dta: column 4: \"name\"" + string},
       {"trial.sav",
        std::string("grp"),
        {"pre", "post"},
