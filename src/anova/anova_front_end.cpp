@@ -40,7 +40,7 @@ void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<s
     std::optional<anova::DesignFile> opened =
         anova::openDesignFile(s, name, kind, s.data.delimiter, groupColumn, problem);
     if (opened) {
-      opened->factorLevels = factorLevels;
+      if (!factorLevels.empty()) opened->factorLevels = factorLevels;
       return anova::designMenu(s, *opened);
     }
     Print(con).text(problem).end();

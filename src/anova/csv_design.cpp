@@ -41,11 +41,12 @@ bool isBlank(const std::vector<std::string>& row) {
   return std::all_of(row.begin(), row.end(), [](const std::string& c) { return trimmed(c).empty(); });
 }
 
-// The variables: every column of the names' row but the group's.
-bool readVariableNames(DesignFile& f, const std::vector<std::string>& names, std::optional<size_t> groupAt,
+// The variables: every column of the names' row but the group's (or the
+// factors').
+bool readVariableNames(DesignFile& f, const std::vector<std::string>& names, const std::vector<size_t>& groupsAt,
                        std::string& problem) {
   for (size_t c = 0; c < names.size(); ++c) {
-    if (groupAt && c == *groupAt) continue;
+    if (std::find(groupsAt.begin(), groupsAt.end(), c) != groupsAt.end()) continue;
     f.columns.push_back(c);
     f.variableNames.push_back(utf8ToCp437(trimmed(names[c])));
   }
@@ -98,6 +99,81 @@ std::optional<int> readRowGroups(DesignFile& f, size_t namesRow, std::optional<s
   return groups;
 }
 
+// The names of the group column, or of the factor columns A,B.
+std::vector<std::string> groupColumnNames(const std::string& option) {
+  std::vector<std::string> names;
+  for (size_t from = 0;;) {
+    const size_t comma = option.find(',', from);
+    names.push_back(option.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (comma == std::string::npos) return names;
+    from = comma + 1;
+  }
+}
+
+// A factor's labels as its levels: in the order of their values when all
+// are numbers (1, 2, 10), as they first appear otherwise.
+void orderLevels(std::vector<std::string>& labels, char delimiter) {
+  std::vector<Exact> values;
+  for (const std::string& label : labels) {
+    const std::optional<ExactDecimal> v = cellNumber(label, delimiter);
+    if (!v) return;
+    values.push_back(exactOf(*v));
+  }
+  std::vector<size_t> order(labels.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+  std::vector<std::string> sorted;
+  for (size_t i : order) sorted.push_back(labels[i]);
+  labels = std::move(sorted);
+}
+
+// The groups as the cells of the factor columns: each row (not blank) gets
+// the cell of its factors' levels, the last factor's changing fastest; the
+// number of cells, or nothing.
+std::optional<int> readFactorCells(DesignFile& f, const std::vector<size_t>& factorsAt,
+                                   const std::vector<std::string>& names, std::string& problem) {
+  const CsvTable& table = *f.table;
+  std::vector<std::vector<std::string>> labels(factorsAt.size());
+  for (size_t i = 0; i < factorsAt.size(); ++i) {
+    const size_t c = factorsAt[i];
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+      if (f.groupOfRow[r] < 0) continue;
+      const std::string label = trimmed(table.rows[r][c]);
+      if (label.empty()) {
+        problem = "File " + f.name + ", " + cellAt(r, c) + ": the factor " + trimmed(names[c]) + " has no level here.";
+        return std::nullopt;
+      }
+      if (std::find(labels[i].begin(), labels[i].end(), label) == labels[i].end()) labels[i].push_back(label);
+    }
+    orderLevels(labels[i], table.delimiter);
+    if (labels[i].size() < 2 || static_cast<int>(labels[i].size()) > DataSet::kMaxGroups) {
+      problem = "File " + f.name + ": the factor " + trimmed(names[c]) + " has " + std::to_string(labels[i].size()) +
+                " level" + (labels[i].size() == 1 ? "" : "s") + "; a factor takes 2 to " +
+                std::to_string(DataSet::kMaxGroups) + ".";
+      return std::nullopt;
+    }
+  }
+  int cells = 1;
+  for (const auto& l : labels) cells *= static_cast<int>(l.size());
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    if (f.groupOfRow[r] < 0) continue;
+    int cell = 0;
+    for (size_t i = 0; i < factorsAt.size(); ++i) {
+      const std::string label = trimmed(table.rows[r][factorsAt[i]]);
+      cell = cell * static_cast<int>(labels[i].size()) +
+             static_cast<int>(std::find(labels[i].begin(), labels[i].end(), label) - labels[i].begin());
+    }
+    f.groupOfRow[r] = cell;
+  }
+  for (size_t i = 0; i < factorsAt.size(); ++i) {
+    f.factorNames.push_back(utf8ToCp437(trimmed(names[factorsAt[i]])));
+    f.factorLevels.push_back(static_cast<int>(labels[i].size()));
+    f.levelLabels.emplace_back();
+    for (const std::string& label : labels[i]) f.levelLabels.back().push_back(utf8ToCp437(label));
+  }
+  return cells;
+}
+
 // The subjects in the order of their groups, the table's order within each.
 void orderByGroup(DesignFile& f, int groups) {
   f.groupSizes.assign(static_cast<size_t>(groups), 0);
@@ -138,18 +214,22 @@ std::optional<DesignFile> openCsvFile(Session& s, const std::string& name,
     return std::nullopt;
   }
   const std::vector<std::string>& names = rows[namesRow];
-  std::optional<size_t> groupAt;
-  if (groupColumn) {
-    auto it =
-        std::find_if(names.begin(), names.end(), [&](const std::string& n) { return trimmed(n) == *groupColumn; });
+  // One group column, or two or more factor columns (--group A,B).
+  std::vector<size_t> groupsAt;
+  for (const std::string& column : groupColumn ? groupColumnNames(*groupColumn) : std::vector<std::string>{}) {
+    auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return trimmed(n) == column; });
     if (it == names.end()) {
-      problem = "File " + name + " has no column named " + *groupColumn + ".";
+      problem = "File " + name + " has no column named ";
+      problem += column + ".";
       return std::nullopt;
     }
-    groupAt = static_cast<size_t>(it - names.begin());
+    groupsAt.push_back(static_cast<size_t>(it - names.begin()));
   }
-  if (!readVariableNames(f, names, groupAt, problem)) return std::nullopt;
-  const std::optional<int> groups = readRowGroups(f, namesRow, groupAt, problem);
+  const bool factors = groupsAt.size() > 1;
+  if (!readVariableNames(f, names, groupsAt, problem)) return std::nullopt;
+  std::optional<int> groups = readRowGroups(
+      f, namesRow, groupsAt.size() == 1 ? std::optional<size_t>(groupsAt.front()) : std::nullopt, problem);
+  if (groups && factors) groups = readFactorCells(f, groupsAt, names, problem);
   if (!groups) return std::nullopt;
   orderByGroup(f, *groups);
   if (f.subjects == 0) {

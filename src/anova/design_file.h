@@ -34,8 +34,12 @@ struct DesignFile {
   // What is wrong with the group sizes (they do not add up), or empty.
   std::string groupSizesProblem;
   // The groups as the cells of crossed factors, when the command line gives
-  // their levels (the factorial design then does not ask for them).
+  // their levels or a CSV file's factor columns make them (the factorial
+  // design then does not ask for them); a CSV file's factors also have
+  // their columns' names and their levels' labels.
   std::vector<int> factorLevels;
+  std::vector<std::string> factorNames;
+  std::vector<std::vector<std::string>> levelLabels;
 };
 
 // What a reader of the file hands on for each subject: its group (from 0)

@@ -25,7 +25,8 @@ std::string dataFileNamedIn(Session& session, const std::string& handOffFile);
 // Opens and checks a data file or CSV file of the `kind` kindOfFile gave
 // it (the kind is told once, where the name is taken); nothing, with
 // `problem` saying why in a sentence, when it cannot be analysed.
-// `groupColumn` names a CSV file's group column.
+// `groupColumn` names a CSV file's group column, or its factor columns
+// separated by commas (A,B).
 std::optional<DesignFile> openDesignFile(Session& session, const std::string& name, FileKind kind,
                                          const std::string& delimiter, const std::optional<std::string>& groupColumn,
                                          std::string& problem);

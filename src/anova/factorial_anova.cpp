@@ -9,6 +9,9 @@ namespace kov::anova {
 namespace {
 
 constexpr int kMaxLevels = 10;
+// Each fit solves equations in as many unknowns as there are cells, in
+// exact integers: 100 cells take a fraction of a second.
+constexpr int kMaxCells = 100;
 
 std::string text(int n) { return std::to_string(n); }
 
@@ -159,6 +162,7 @@ std::string factorsProblem(const Factors& f, int groups) {
   for (size_t i = 0; i < f.levels.size(); ++i)
     if (f.levels[i] < 2 || f.levels[i] > kMaxLevels)
       return "Factor " + f.names[i] + " needs 2 to " + text(kMaxLevels) + " levels.";
+  if (f.cells() > kMaxCells) return "A factorial design takes at most " + text(kMaxCells) + " cells.";
   if (f.cells() != groups) {
     std::string product;
     for (int k : f.levels) product += (product.empty() ? "" : " x ") + text(k);

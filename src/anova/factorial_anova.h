@@ -48,7 +48,8 @@ std::vector<int> factorLevelsFromText(const std::string& text);
 Factors lettered(const std::vector<int>& levels);
 
 // What keeps `factors` from being the cells of `groups` groups, or empty:
-// two or three factors of 2 to 10 levels each, as many cells as groups.
+// two or three factors of 2 to 10 levels each, at most 100 cells, as many
+// cells as groups.
 std::string factorsProblem(const Factors& factors, int groups);
 
 // The effects in the table's order: the main effects, then the two-factor

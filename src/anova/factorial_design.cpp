@@ -29,16 +29,25 @@ std::string cellsText(const Factors& f) {
 }
 
 // The cells' column: each factor's level under its name.
-GroupNames cellNames(const Factors& f) {
+// The level's label in the file, or its number.
+std::string levelName(const DesignFile& file, size_t factor, int level) {
+  if (factor < file.levelLabels.size()) return file.levelLabels[factor][static_cast<size_t>(level)];
+  return std::to_string(level + 1);
+}
+
+GroupNames cellNames(const Factors& f, const DesignFile& file) {
   GroupNames cells;
   std::vector<size_t> widths;
-  for (size_t i = 0; i < f.names.size(); ++i)
-    widths.push_back(std::max(f.names[i].size(), std::to_string(f.levels[i]).size()) + 1);
+  for (size_t i = 0; i < f.names.size(); ++i) {
+    size_t width = f.names[i].size();
+    for (int l = 0; l < f.levels[i]; ++l) width = std::max(width, levelName(file, i, l).size());
+    widths.push_back(width + 1);
+  }
   for (size_t i = 0; i < f.names.size(); ++i) cells.heading += fittedName(f.names[i], widths[i]);
   for (int c = 0; c < f.cells(); ++c) {
     std::string name;
     const std::vector<int> levels = f.levelsOf(c);
-    for (size_t i = 0; i < levels.size(); ++i) name += fittedName(std::to_string(levels[i] + 1), widths[i]);
+    for (size_t i = 0; i < levels.size(); ++i) name += fittedName(levelName(file, i, levels[i]), widths[i]);
     cells.names.push_back(name);
   }
   return cells;
@@ -58,8 +67,8 @@ bool askLevels(Session& s, int groups, Factors& factors) {
   return true;
 }
 
-FactorialExtras extrasOf(const DesignData& d, const AnovaTable& table, const Factors& f, const std::string& heading,
-                         const std::string& kind) {
+FactorialExtras extrasOf(const DesignData& d, const AnovaTable& table, const Factors& f, const DesignFile& file,
+                         const std::string& heading, const std::string& kind) {
   FactorialExtras extras;
   extras.heading = heading;
   extras.sumsOfSquares = kind;
@@ -72,6 +81,8 @@ FactorialExtras extrasOf(const DesignData& d, const AnovaTable& table, const Fac
   }
   for (int g = 0; g < d.groups(); ++g) extras.cells.push_back(d.offsets(g));
   extras.levels = levelMeansOf(d, f);
+  for (size_t i = 0; i < extras.levels.size() && i < file.levelLabels.size(); ++i)
+    extras.levels[i].labels = file.levelLabels[i];
   return extras;
 }
 
@@ -85,6 +96,7 @@ void runFactorial(Session& s, const DesignFile& f) {
     return refuse(
         s, "This design needs at least four groups (2 x 2 cells); the data set has " + std::to_string(groups) + ".");
   Factors factors = lettered(f.factorLevels);
+  if (!f.factorNames.empty()) factors.names = f.factorNames;
   if (f.factorLevels.empty() && !askLevels(s, groups, factors)) return;
   if (std::string why = factorsProblem(factors, groups); !why.empty()) return refuse(s, why);
 
@@ -112,11 +124,11 @@ void runFactorial(Session& s, const DesignFile& f) {
   labels.byGroup = true;
   const std::string kind = sumsOfSquaresName(type) +
                            (type == SumsOfSquares::typeII ? " (HIERARCHICAL)" : " (EFFECT-CODED)") + " SUMS OF SQUARES";
-  std::vector<std::string> lines = reportLines(table, labels, cellNames(factors));
+  std::vector<std::string> lines = reportLines(table, labels, cellNames(factors, f));
   // On a line of its own under the heading, which ends at the first empty line.
   lines.insert(std::find(lines.begin(), lines.end(), std::string()), kind);
   lines.emplace_back(kNewPage);
-  for (std::string& line : factorialExtrasLines(extrasOf(*design, table, factors, labels.heading, kind)))
+  for (std::string& line : factorialExtrasLines(extrasOf(*design, table, factors, f, labels.heading, kind)))
     lines.push_back(std::move(line));
   if (showReport(s, lines) == PrintAnswer::quit) return;
   waitForDesignMenu(s);

@@ -47,8 +47,11 @@ void leveneLines(std::vector<std::string>& lines, const GroupValues& cells) {
 
 constexpr size_t kPair = 10, kDifference = 15, kBound = 15, kPairP = 9;
 
-std::string levelPair(const TukeyPair& pair) {
-  return std::to_string(pair.first + 1) + " - " + std::to_string(pair.second + 1);
+std::string levelPair(const TukeyPair& pair, const LevelMeans& levels) {
+  const auto name = [&](int level) {
+    return levels.labels.empty() ? std::to_string(level + 1) : levels.labels[static_cast<size_t>(level)];
+  };
+  return name(pair.first) + " - " + name(pair.second);
 }
 
 void tukeyLines(std::vector<std::string>& lines, const LevelMeans& levels, const Exact& mse, int df) {
@@ -63,10 +66,10 @@ void tukeyLines(std::vector<std::string>& lines, const LevelMeans& levels, const
                   rightAligned("LOWER", kBound) + rightAligned("UPPER", kBound) + rightAligned("P", kPairP));
   std::string differ;
   for (const TukeyPair& pair : t.pairs) {
-    lines.push_back(leftAligned(levelPair(pair), kPair) + rightAligned(number(pair.difference), kDifference) +
+    lines.push_back(leftAligned(levelPair(pair, levels), kPair) + rightAligned(number(pair.difference), kDifference) +
                     rightAligned(number(pair.lower), kBound) + rightAligned(number(pair.upper), kBound) +
                     rightAligned(probability(pair.p), kPairP));
-    if (pair.p < kLevel) differ += (differ.empty() ? "" : ", ") + levelPair(pair);
+    if (pair.p < kLevel) differ += (differ.empty() ? "" : ", ") + levelPair(pair, levels);
   }
   if (differ.empty()) wrapInto(lines, "No pair of levels of " + levels.factor + " differs at the .05 level.");
   else wrapInto(lines, "Differ at the .05 level: " + differ + ".");
@@ -86,7 +89,7 @@ std::vector<LevelMeans> levelMeansOf(const DesignData& d, const Factors& f) {
       totals[level] += d.sums(c).sums[0];
       counts[level] += d.sums(c).subjects;
     }
-    LevelMeans m{f.names[factor], {}, counts};
+    LevelMeans m{f.names[factor], {}, counts, {}};
     for (size_t l = 0; l < k; ++l) m.means.push_back(counts[l] == 0 ? Exact(0) : Exact(totals[l], unit * counts[l]));
     all.push_back(std::move(m));
   }

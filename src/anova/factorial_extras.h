@@ -20,6 +20,7 @@ struct LevelMeans {
   std::string factor;
   std::vector<Exact> means;
   std::vector<int> counts;
+  std::vector<std::string> labels;  // the levels' names; empty: their numbers
 };
 
 // Each factor's level means of a design whose groups are the cells.

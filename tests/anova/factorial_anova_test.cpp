@@ -170,6 +170,7 @@ TEST(FactorialAnova, CellsNamedAndNumberedLastFactorFastest) {
   EXPECT_EQ(f.levelsOf(0), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(f.levelsOf(7), (std::vector<int>{1, 0, 1}));
   EXPECT_EQ(f.cellName(11), "2 3 2");
+  EXPECT_EQ(anova::factorsProblem({{"A", "B", "C"}, {10, 10, 2}}, 200), "A factorial design takes at most 100 cells.");
   std::vector<std::string> names;
   for (unsigned e : anova::effectsOf(f)) names.push_back(anova::effectName(f, e));
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "A X B", "A X C", "B X C", "A X B X C"}));

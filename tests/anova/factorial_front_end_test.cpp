@@ -108,6 +108,78 @@ TEST(FactorialFrontEnd, GroupsThatDoNotMakeTheCellsAreRefused) {
   }
 }
 
+// Moore's conformity data as a CSV table with its two factor columns, the
+// rows in the order of the cells (so the labels' first appearances order the
+// levels low, medium, high and low, high).
+std::string mooreCsv() {
+  const std::vector<std::vector<int>> cells = {
+      {8, 7, 10, 6, 13, 12, 7, 6, 8, 12},         {21, 23, 15, 12, 16},         {12, 4, 4, 9},
+      {12, 17, 14, 16, 20, 8, 14, 17, 7, 17, 15}, {4, 8, 13, 9, 24, 7, 23, 13}, {19, 9, 7, 11, 14, 13, 10}};
+  const char* const authority[] = {"low", "medium", "high"};
+  const char* const status[] = {"low", "high"};
+  std::string csv = "conformity,fcategory,partner\r\n";
+  for (size_t c = 0; c < cells.size(); ++c)
+    for (int y : cells[c]) csv += std::to_string(y) + "," + authority[c / 2] + ",\"" + status[c % 2] + "\"\r\n";
+  return csv;
+}
+
+RoutineSession::Outcome frontEndOn(RoutineSession& run, const std::string& file, const std::string& group,
+                                   const std::string& keys) {
+  return run.call(keys, [&](Session& s) { s.recovery.runAtTop([&] { runAnovaFrontEnd(s, file, group); }); });
+}
+
+TEST(FactorialFrontEnd, ACsvTablesFactorColumnsMakeTheCells) {
+  RoutineSession run;
+  run.writeFile("moore.csv", mooreCsv());
+  // No levels asked: design 6, the variable, type III, then Return through.
+  ASSERT_EQ(frontEndOn(run, "moore.csv", "fcategory,partner", "6\rconformity\r3\r\r\r\r\r\r\r\r"),
+            RoutineSession::Outcome::returned);
+  EXPECT_FALSE(run.shown("Levels of the factors"));
+  EXPECT_TRUE(run.shown("Data file moore.csv: 1 variable, 45 subjects, 6 groups"));
+  EXPECT_TRUE(run.shown("TWO-WAY ANALYSIS OF VARIANCE OF conformity: 3 X 2 CELLS, N = 45\n"));
+  const std::string text = allScreens(run);
+  // car's type III table, the factors by their columns' names.
+  EXPECT_EQ(tableRow(text, "fcategory").at(0), printed(36.018705627705685));
+  EXPECT_EQ(tableRow(text, "partner").at(0), printed(239.56236979347887));
+  EXPECT_EQ(tableRow(text, "fcategory X partner").at(0), printed(175.48892784992779));
+  // The cells and the levels compared by their labels.
+  EXPECT_TRUE(run.shown("fcategory partner           N"));
+  EXPECT_TRUE(run.shown("medium    high             11"));
+  EXPECT_TRUE(run.shown("WHICH LEVELS OF partner DIFFER: TUKEY'S HSD (TUKEY-KRAMER)"));
+  EXPECT_TRUE(run.shown("low - high"));
+}
+
+TEST(FactorialFrontEnd, FactorColumnsThatDoNotMakeCellsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string csv;
+    std::string group;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a factor of one level", "y,a,b\r\n1,1,x\r\n2,1,y\r\n3,1,x\r\n", "a,b",
+       "File t.csv: the factor a has 1 level; a factor takes 2 to 10."},
+      {"a factor's cell empty", "y,a,b\r\n1,1,x\r\n2,,y\r\n3,2,x\r\n", "a,b",
+       "File t.csv, row 3, column 2: the factor a has no level here."},
+      {"no such column", "y,a,b\r\n1,1,x\r\n2,2,y\r\n", "a,c", "File t.csv has no column named c."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoutineSession run;
+    run.writeFile("t.csv", c.csv);
+    ASSERT_EQ(frontEndOn(run, "t.csv", c.group, "q\r"), RoutineSession::Outcome::returned);
+    EXPECT_TRUE(run.shown(c.says)) << run.lastScreen();
+  }
+  // Numbers as levels go in the order of their values: doses 0.5, 1, 2.
+  RoutineSession run;
+  run.writeFile("d.csv",
+                "len,dose,supp\r\n4,2,OJ\r\n5,0.5,VC\r\n6,1,OJ\r\n7,2,VC\r\n8,0.5,OJ\r\n9,1,VC\r\n"
+                "5,2,OJ\r\n3,0.5,VC\r\n2,1,OJ\r\n1,2,VC\r\n7,0.5,OJ\r\n8,1,VC\r\n");
+  ASSERT_EQ(frontEndOn(run, "d.csv", "dose,supp", "6\rlen\r3\r\r\r\r\r\r\r\r"), RoutineSession::Outcome::returned);
+  EXPECT_TRUE(run.shown("0.5  OJ             2"));
+  EXPECT_TRUE(run.shown("2    VC             2"));
+}
+
 int runKov(const std::string& arguments) {
   const std::string command = std::string(KOV_BINARY) + " " + arguments + " > out 2> err";
   const int raw = std::system(command.c_str());
