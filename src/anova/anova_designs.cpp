@@ -108,9 +108,8 @@ Brackets bracketsOf(const DesignData& d) {
   return b;
 }
 
-// The trials' sums of squares and products about the cell means, pooled
-// over the groups (the covariance matrix times its degrees of freedom, in
-// the values' scaled units: epsilon does not see the factor).
+}  // namespace
+
 Matrix pooledProducts(const DesignData& d) {
   const int k = d.trials();
   Matrix c(static_cast<size_t>(k), std::vector<Exact>(static_cast<size_t>(k), Exact(0)));
@@ -124,8 +123,6 @@ Matrix pooledProducts(const DesignData& d) {
   }
   return c;
 }
-
-}  // namespace
 
 std::vector<CellStatistics> cellStatisticsOf(const DesignData& d) {
   std::vector<CellStatistics> cells;

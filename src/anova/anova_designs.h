@@ -77,6 +77,11 @@ inline AnovaTable repeatedMeasuresAnova(const std::vector<std::vector<double>>& 
 }
 inline AnovaTable splitPlotAnova(const GroupedSubjects& groups) { return splitPlotAnova(designOf(groups)); }
 
+// The trials' sums of squares and products about the cell means, pooled
+// over the groups: the covariance matrix times its degrees of freedom, in
+// the values' scaled units (which neither the epsilon nor Mauchly's W sees).
+std::vector<std::vector<Exact>> pooledProducts(const DesignData& design);
+
 // Greenhouse-Geisser epsilon of a k x k covariance matrix of the trials (or
 // of any multiple of it): the matrix double-centred, then
 // (trace)^2 / ((k - 1) * sum of squares of its elements). 1 for two trials;

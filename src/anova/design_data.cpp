@@ -1,25 +1,42 @@
 #include "anova/design_data.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace kov::anova {
-namespace {
 
-// offset x 10^-scale as a double. Up to 10^22 the power of ten is a double
-// itself, so the quotient is rounded once more at most; beyond, the exact
-// fraction is rounded.
-double scaledDown(const BigInt& offset, int scale) {
-  if (scale == 0) return offset.convert_to<double>();
-  if (scale <= 22) return offset.convert_to<double>() / std::pow(10.0, scale);
-  return toDouble(Exact(offset, powerOfTen(scale)));
+void ScaledValues::widen() {
+  wide_.assign(small_.begin(), small_.end());
+  small_ = {};
+  big_ = true;
 }
 
-}  // namespace
+void ScaledValues::push_back(const BigInt& value) {
+  if (!big_ && value < kSmallLimit && value > -kSmallLimit) {
+    small_.push_back(value.convert_to<std::int64_t>());
+    return;
+  }
+  if (!big_) widen();
+  wide_.push_back(value);
+}
+
+void ScaledValues::multiplyBy(const BigInt& factor) {
+  if (!big_) {
+    BigInt largest = 0;
+    for (std::int64_t v : small_) largest = std::max(largest, BigInt(v < 0 ? -v : v));
+    if (largest * factor < kSmallLimit) {
+      const std::int64_t f = factor.convert_to<std::int64_t>();
+      for (std::int64_t& v : small_) v *= f;
+      return;
+    }
+    widen();
+  }
+  for (BigInt& v : wide_) v *= factor;
+}
 
 DesignData::DesignData(int groups, int trials)
     : trials_(trials),
       sums_(static_cast<size_t>(groups)),
-      offsets_(static_cast<size_t>(groups)),
+      values_(static_cast<size_t>(groups)),
       scaled_(static_cast<size_t>(trials)) {
   for (GroupSums& g : sums_) {
     g.sums.assign(static_cast<size_t>(trials), 0);
@@ -42,6 +59,7 @@ void DesignData::rescaleTo(int scale) {
     for (BigInt& p : g.products) p *= twice;
     g.subjectSquares *= twice;
   }
+  for (ScaledValues& v : values_) v.multiplyBy(once);
   origin_ *= once;
   scale_ = scale;
 }
@@ -50,7 +68,7 @@ void DesignData::add(int group, std::span<const ExactDecimal> values) {
   for (const ExactDecimal& v : values)
     if (-v.exponent > scale_) rescaleTo(-v.exponent);
   GroupSums& g = sums_[static_cast<size_t>(group)];
-  std::vector<double>& kept = offsets_[static_cast<size_t>(group)];
+  ScaledValues& kept = values_[static_cast<size_t>(group)];
   BigInt subjectSum = 0;
   for (size_t t = 0; t < scaled_.size(); ++t) {
     const ExactDecimal& v = values[t];
@@ -63,9 +81,7 @@ void DesignData::add(int group, std::span<const ExactDecimal> values) {
       origin_ = scaled_[t];
       haveOrigin_ = true;
     }
-    // Rescaled later, the origin and the values after it keep their
-    // difference: only its unit changes, and it was taken on this one.
-    kept.push_back(scaledDown(scaled_[t] - origin_, scale_));
+    kept.push_back(scaled_[t] - origin_);
   }
   const size_t k = scaled_.size();
   for (size_t a = 0; a < k; ++a)

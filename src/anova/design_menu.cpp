@@ -121,12 +121,10 @@ std::vector<std::string> namesOf(const DesignFile& f, const std::vector<int>& va
 }
 
 // The statistics beside the table, from the design's values and the table's F.
-ExtrasInput extrasOf(const DesignData& design, const AnovaTable& table, Design kind, const std::string& heading) {
-  ExtrasInput extras{kind, heading, design.trials(), {}, {}};
-  for (int g = 0; g < design.groups(); ++g) extras.values.push_back(design.offsets(g));
+ExtrasInput extrasOf(const DesignData& design, const AnovaTable& table, Design kind, const ReportLabels& labels) {
+  ExtrasInput extras{kind, labels.heading, &design, {}, labels.trials};
   for (const SourceRow& row : table.rows)
-    if (row.f)
-      extras.effects.push_back({row.source, toDouble(*row.f), row.df, row.errorDf, row.correctedP.has_value()});
+    if (row.f) extras.effects.push_back({row.source, *row.f, row.df, row.errorDf, row.correctedP.has_value()});
   return extras;
 }
 
@@ -145,8 +143,7 @@ void report(Session& s, const DesignFile& f, const std::vector<int>& vars, bool 
   if (!table.problem.empty()) return say(s, table.problem);
   std::vector<std::string> lines = reportLines(table, labels);
   lines.emplace_back(kNewPage);
-  for (std::string& line : extrasPageLines(extrasOf(*design, table, kind, labels.heading)))
-    lines.push_back(std::move(line));
+  for (std::string& line : extrasPageLines(extrasOf(*design, table, kind, labels))) lines.push_back(std::move(line));
   if (kind != Design::oneWay) {
     lines.emplace_back("");
     for (std::string& line : trialComparisonLines(trialComparisons(*design), labels.trials))

@@ -1,21 +1,15 @@
 #include "anova/effect_sizes.h"
 
-#include <cmath>
-#include <limits>
-
 namespace kov::anova {
-namespace {
-bool usable(double f, double df, double errorDf) { return std::isfinite(f) && f >= 0 && df > 0 && errorDf > 0; }
-}  // namespace
 
-double partialEtaSquared(double f, double df, double errorDf) {
-  if (!usable(f, df, errorDf)) return std::numeric_limits<double>::quiet_NaN();
+std::optional<Exact> partialEtaSquared(const Exact& f, int df, int errorDf) {
+  if (df <= 0 || errorDf <= 0) return std::nullopt;
   return f * df / (f * df + errorDf);
 }
 
-double omegaSquared(double f, double df, double errorDf) {
-  if (!usable(f, df, errorDf)) return std::numeric_limits<double>::quiet_NaN();
-  const double values = df + errorDf + 1;
+std::optional<Exact> omegaSquared(const Exact& f, int df, int errorDf) {
+  if (df <= 0 || errorDf <= 0) return std::nullopt;
+  const int values = df + errorDf + 1;
   return df * (f - 1) / (df * (f - 1) + values);
 }
 

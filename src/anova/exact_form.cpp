@@ -60,6 +60,11 @@ RoundedDigits roundedRootDigits(const Exact& value, int significant) {
   return fromInteger(m, e, significant, false);
 }
 
+Exact squareRootOf(const Exact& square) {
+  const RoundedDigits d = roundedRootDigits(square, 17);
+  return Exact(BigInt(d.digits)) * tenTo(d.exponent - static_cast<int>(d.digits.size()) + 1);
+}
+
 std::string fixedForm(const RoundedDigits& d) {
   std::string out = d.negative ? "-" : "";
   const int n = static_cast<int>(d.digits.size());

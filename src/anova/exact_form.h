@@ -22,6 +22,10 @@ RoundedDigits roundedDigits(const Exact& value, int significant = kSignificantDi
 // exact root would be.
 RoundedDigits roundedRootDigits(const Exact& value, int significant = kSignificantDigits);
 
+// The square root of a value of at least 0 to 17 significant digits (all a
+// double holds), as a fraction, at any size.
+Exact squareRootOf(const Exact& square);
+
 // 0.05114626, 21, 1000000000000 (no exponent, at most `significant` digits
 // that are not mere place holders).
 std::string fixedForm(const RoundedDigits& d);

@@ -1,6 +1,7 @@
 #include "anova/exact_number.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,21 @@ Exact exactOf(const ExactDecimal& n) {
 }
 
 double toDouble(const Exact& value) { return value.convert_to<double>(); }
+
+namespace {
+
+// The integer's first 17 digits carry every bit of a double.
+double logOfInteger(const BigInt& n) {
+  const std::string digits = n.str();
+  if (digits.size() <= 300) return std::log(n.convert_to<double>());
+  return std::log(std::stod(digits.substr(0, 17))) + static_cast<double>(digits.size() - 17) * std::log(10.0);
+}
+
+}  // namespace
+
+double logOf(const Exact& value) {
+  return logOfInteger(boost::multiprecision::numerator(value)) -
+         logOfInteger(boost::multiprecision::denominator(value));
+}
 
 }  // namespace kov::anova

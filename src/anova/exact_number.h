@@ -42,4 +42,8 @@ Exact exactOf(const ExactDecimal& number);
 
 double toDouble(const Exact& value);
 
+// The natural logarithm of a positive value, of any size (a double itself
+// holds values between about 1E-308 and 1E+308 only).
+double logOf(const Exact& value);
+
 }  // namespace kov::anova

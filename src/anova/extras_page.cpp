@@ -16,15 +16,13 @@ namespace {
 constexpr size_t kWidth = 79;
 constexpr double kLevel = 0.05;
 // Girden's rule for the choice between the corrections.
-constexpr double kHuynhFeldtFrom = 0.75;
+const Exact kHuynhFeldtFrom(3, 4);
 
-// A figure in the front end's own form (seven significant digits, fixed
-// where it fits 15 characters), rounded once from the double; "-" for one
-// that is not a number.
-std::string number(double value) {
-  if (!std::isfinite(value)) return "-";
-  return columnForm(roundedDigits(Exact(value)), 16);
-}
+// A figure in the front end's own form: seven significant digits, rounded
+// once from the exact value, fixed where it fits 15 characters; "-" for one
+// that is not defined.
+std::string number(const Exact& value) { return columnForm(roundedDigits(value), 16); }
+std::string number(const std::optional<Exact>& value) { return value ? number(*value) : "-"; }
 
 std::string probability(double p) { return std::isnan(p) ? "-" : probabilityForm(p); }
 
@@ -89,35 +87,39 @@ void testLine(std::vector<std::string>& lines, const std::string& name, const FT
                   right(number(t.df2), kDf2) + right(probability(t.p), kP));
 }
 
-void varianceTestLines(std::vector<std::string>& lines, const GroupValues& groups, bool welch,
-                       const std::string& what) {
+void varianceTestLines(std::vector<std::string>& lines, const DesignData& data, bool welch, const std::string& what) {
   lines.push_back("EQUAL VARIANCES" + std::string(welch ? " AND WELCH'S TEST" : "") + what);
   lines.push_back(testHeading());
-  const FTest levene = leveneTest(groups);
+  const FTest levene = leveneTest(data);
   testLine(lines, "LEVENE (ABOUT THE MEDIANS)", levene);
-  if (welch) testLine(lines, "WELCH (UNEQUAL VARIANCES)", welchAnova(groups));
+  bool welchComputed = false;
+  if (welch) {
+    const FTest w = welchAnova(data);
+    testLine(lines, "WELCH (UNEQUAL VARIANCES)", w);
+    welchComputed = w.problem.empty();
+  }
   if (levene.problem.empty())
-    lines.push_back(levene.p < kLevel
-                        ? "The variances differ at the .05 level" + std::string(welch ? ": read Welch's test." : ".")
-                        : "The variances do not differ at the .05 level.");
+    lines.push_back(levene.p < kLevel ? "The variances differ at the .05 level" +
+                                            std::string(welchComputed ? ": read Welch's test." : ".")
+                                      : "The variances do not differ at the .05 level.");
 }
 
 // ----------------------------------------------------------------- Tukey
 
 constexpr size_t kPair = 10, kDifference = 15, kBound = 15, kPairP = 9;
 
-void tukeyLines(std::vector<std::string>& lines, const GroupValues& groups, const std::string& what) {
+void tukeyLines(std::vector<std::string>& lines, const DesignData& data, const std::string& what) {
   bool unequal = false;
-  for (const auto& group : groups) unequal = unequal || group.size() != groups.front().size();
+  for (int g = 0; g < data.groups(); ++g) unequal = unequal || data.sums(g).subjects != data.sums(0).subjects;
   lines.push_back("WHICH GROUPS DIFFER: TUKEY'S HSD" + std::string(unequal ? " (TUKEY-KRAMER)" : "") + what);
-  const TukeyComparisons t = tukeyHsd(groups);
+  const TukeyComparisons t = tukeyHsd(data);
   if (!t.problem.empty()) {
     wrapInto(lines, t.problem);
     return;
   }
   lines.push_back("MEAN SQUARE WITHIN GROUPS " + number(t.meanSquareError) + " ON " + std::to_string(t.df) +
-                  " DF, Q(.05; " + std::to_string(groups.size()) + ", " + std::to_string(t.df) +
-                  ") = " + number(t.criticalQ));
+                  " DF, Q(.05; " + std::to_string(data.groups()) + ", " + std::to_string(t.df) +
+                  ") = " + number(Exact(t.criticalQ)));
   lines.push_back("DIFFERENCES OF THE MEANS, 95% SIMULTANEOUS CONFIDENCE INTERVALS, ADJUSTED P");
   lines.push_back(left("GROUPS", kPair) + right("DIFFERENCE", kDifference) + right("LOWER", kBound) +
                   right("UPPER", kBound) + right("P", kPairP));
@@ -139,29 +141,16 @@ void tukeyLines(std::vector<std::string>& lines, const GroupValues& groups, cons
 
 // ------------------------------------------------------------ sphericity
 
-// Each subject's values as a row of its own, for the trials' covariance.
-GroupedSubjects subjectRows(const ExtrasInput& in) {
-  const size_t trials = static_cast<size_t>(in.trials);
-  GroupedSubjects groups;
-  for (const auto& group : in.values) {
-    groups.emplace_back();
-    for (size_t first = 0; first + trials <= group.size(); first += trials)
-      groups.back().emplace_back(group.begin() + static_cast<std::ptrdiff_t>(first),
-                                 group.begin() + static_cast<std::ptrdiff_t>(first + trials));
-  }
-  return groups;
-}
-
 constexpr size_t kCorrection = 33, kEpsilon = 11, kCorrectedDf = 11;
 
 void sphericityLines(std::vector<std::string>& lines, const ExtrasInput& in) {
-  const Sphericity s = sphericity(subjectRows(in));
+  const Sphericity s = sphericity(*in.data, in.trialNames);
   lines.push_back("SPHERICITY");
   if (!s.mauchlyProblem.empty()) {
     wrapInto(lines, s.mauchlyProblem);
   } else {
-    lines.push_back("MAUCHLY'S W = " + number(s.mauchlyW) + ", CHI-SQUARE = " + number(s.chiSquare) + " ON " +
-                    std::to_string(s.chiSquareDf) + " DF, P = " + probability(s.p));
+    lines.push_back("MAUCHLY'S W = " + number(s.mauchlyW) + " ON " + std::to_string(s.covarianceDf) +
+                    " DF, EXACT P = " + probability(s.p));
   }
   if (!s.epsilonProblem.empty()) {
     wrapInto(lines, s.epsilonProblem);
@@ -174,8 +163,8 @@ void sphericityLines(std::vector<std::string>& lines, const ExtrasInput& in) {
                   right("DF2", kCorrectedDf) + right("P", kP));
   const struct {
     const char* name;
-    double epsilon;
-  } corrections[] = {{"SPHERICITY ASSUMED", 1},
+    Exact epsilon;
+  } corrections[] = {{"SPHERICITY ASSUMED", Exact(1)},
                      {"GREENHOUSE-GEISSER", s.greenhouseGeisser},
                      {in.design == Design::splitPlot ? "HUYNH-FELDT (LECOUTRE)" : "HUYNH-FELDT", s.huynhFeldt},
                      {"LOWER BOUND", s.lowerBound}};
@@ -235,11 +224,10 @@ std::vector<std::string> extrasPageLines(const ExtrasInput& in) {
     return lines;
   }
   const bool oneWay = in.design == Design::oneWay;
-  const GroupValues groups = oneWay ? in.values : subjectMeans(in.values, in.trials);
   const std::string onMeans = oneWay ? "" : " (ON THE SUBJECTS' MEANS)";
-  varianceTestLines(lines, groups, oneWay, onMeans);
+  varianceTestLines(lines, *in.data, oneWay, onMeans);
   lines.push_back("");
-  tukeyLines(lines, groups, onMeans);
+  tukeyLines(lines, *in.data, onMeans);
   return lines;
 }
 

@@ -73,13 +73,13 @@ FactorialExtras extrasOf(const DesignData& d, const AnovaTable& table, const Fac
   extras.heading = heading;
   extras.sumsOfSquares = kind;
   for (const SourceRow& row : table.rows) {
-    if (row.f) extras.effects.push_back({row.source, toDouble(*row.f), row.df, row.errorDf, false});
+    if (row.f) extras.effects.push_back({row.source, *row.f, row.df, row.errorDf, false});
     if (row.source == "WITHIN CELLS") {
       extras.meanSquareError = *row.meanSquare;
       extras.errorDf = row.df;
     }
   }
-  for (int g = 0; g < d.groups(); ++g) extras.cells.push_back(d.offsets(g));
+  extras.cells = &d;
   extras.levels = levelMeansOf(d, f);
   for (size_t i = 0; i < extras.levels.size() && i < file.levelLabels.size(); ++i)
     extras.levels[i].labels = file.levelLabels[i];

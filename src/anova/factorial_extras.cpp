@@ -12,10 +12,10 @@ namespace {
 
 constexpr double kLevel = 0.05;
 
-std::string number(double value) {
-  if (!std::isfinite(value)) return "-";
-  return columnForm(roundedDigits(Exact(value)), 16);
-}
+// Seven significant digits, rounded once from the exact value; "-" for one
+// that is not defined.
+std::string number(const Exact& value) { return columnForm(roundedDigits(value), 16); }
+std::string number(const std::optional<Exact>& value) { return value ? number(*value) : "-"; }
 std::string probability(double p) { return std::isnan(p) ? "-" : probabilityForm(p); }
 
 void effectSizeLines(std::vector<std::string>& lines, const FactorialExtras& in) {
@@ -28,7 +28,7 @@ void effectSizeLines(std::vector<std::string>& lines, const FactorialExtras& in)
 
 constexpr size_t kTestName = 36, kF = 12, kDf1 = 6, kDf2 = 12, kP = 9;
 
-void leveneLines(std::vector<std::string>& lines, const GroupValues& cells) {
+void leveneLines(std::vector<std::string>& lines, const DesignData& cells) {
   lines.push_back("EQUAL VARIANCES (THE GROUPS ARE THE CELLS)");
   const FTest t = leveneTest(cells);
   lines.push_back(leftAligned("TEST", kTestName) + rightAligned("F", kF) + rightAligned("DF1", kDf1) +
@@ -61,7 +61,7 @@ void tukeyLines(std::vector<std::string>& lines, const LevelMeans& levels, const
   const TukeyComparisons t = tukeyOfLevels(levels, mse, df);
   lines.push_back("MEAN SQUARE WITHIN CELLS " + number(t.meanSquareError) + " ON " + std::to_string(df) +
                   " DF, Q(.05; " + std::to_string(levels.means.size()) + ", " + std::to_string(df) +
-                  ") = " + number(t.criticalQ));
+                  ") = " + number(Exact(t.criticalQ)));
   lines.push_back(leftAligned("LEVELS", kPair) + rightAligned("DIFFERENCE", kDifference) +
                   rightAligned("LOWER", kBound) + rightAligned("UPPER", kBound) + rightAligned("P", kPairP));
   std::string differ;
@@ -100,23 +100,23 @@ TukeyComparisons tukeyOfLevels(const LevelMeans& levels, const Exact& mse, int d
   const int k = static_cast<int>(levels.means.size());
   TukeyComparisons t;
   t.df = df;
-  t.meanSquareError = toDouble(mse);
+  t.meanSquareError = mse;
   t.criticalQ = studentizedRangeQuantile(0.95, k, df);
+  const Exact critical(t.criticalQ);
   for (int i = 0; i < k; ++i)
     for (int j = i + 1; j < k; ++j) {
       TukeyPair pair;
       pair.first = i;
       pair.second = j;
-      const Exact difference = levels.means[static_cast<size_t>(i)] - levels.means[static_cast<size_t>(j)];
-      pair.difference = toDouble(difference);
+      pair.difference = levels.means[static_cast<size_t>(i)] - levels.means[static_cast<size_t>(j)];
       const Exact variance =
           mse / 2 * (Exact(1, levels.counts[static_cast<size_t>(i)]) + Exact(1, levels.counts[static_cast<size_t>(j)]));
-      const double se = std::sqrt(toDouble(variance));
-      pair.lower = pair.difference - t.criticalQ * se;
-      pair.upper = pair.difference + t.criticalQ * se;
+      const Exact margin = critical * squareRootOf(variance);
+      pair.lower = pair.difference - margin;
+      pair.upper = pair.difference + margin;
       // |d| / se from the exact ratio, so a difference far below the
       // values' own size keeps its digits.
-      pair.p = studentizedRangeUpperTail(std::sqrt(toDouble(difference * difference / variance)), k, df);
+      pair.p = studentizedRangeUpperTail(std::sqrt(toDouble(pair.difference * pair.difference / variance)), k, df);
       t.pairs.push_back(pair);
     }
   return t;
@@ -130,7 +130,7 @@ std::vector<std::string> factorialExtrasLines(const FactorialExtras& in) {
   lines.push_back(std::string(kPageWidth, '-'));
   effectSizeLines(lines, in);
   lines.push_back("");
-  leveneLines(lines, in.cells);
+  leveneLines(lines, *in.cells);
   for (const LevelMeans& levels : in.levels) {
     lines.push_back("");
     tukeyLines(lines, levels, in.meanSquareError, in.errorDf);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "anova/design_data.h"
 #include "anova/effect_sizes.h"
 #include "anova/exact_number.h"
 #include "anova/factorial_anova.h"
-#include "anova/group_values.h"
 #include "anova/tukey_hsd.h"
 
 namespace kov::anova {
@@ -34,7 +34,7 @@ struct FactorialExtras {
   std::string heading;        // the table's heading, repeated at the top
   std::string sumsOfSquares;  // the line that names their type, under it
   std::vector<TestedEffect> effects;
-  GroupValues cells;  // each cell's values (or their distances from any one value)
+  const DesignData* cells = nullptr;  // the design, its groups the cells
   std::vector<LevelMeans> levels;
   Exact meanSquareError;
   int errorDf = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // Sphericity of the within-subjects effects: Mauchly's test and the three
 // epsilons that correct the degrees of freedom when it fails. All come
-// from the trials' covariance matrix pooled within the groups, taken on
-// orthonormal contrasts of the trials.
+// exactly from the trials' sums of squares and products pooled within the
+// groups, taken on orthogonal contrasts of the trials.
 #include <string>
+#include <vector>
 
-#include "anova/group_values.h"
+#include "anova/design_data.h"
+#include "anova/exact_number.h"
 
 namespace kov::anova {
 
@@ -14,35 +16,34 @@ struct Sphericity {
   int covarianceDf = 0;  // subjects less groups
   // Not empty: Mauchly's test is not computed, and this says why.
   std::string mauchlyProblem;
-  double mauchlyW = 0;
-  double chiSquare = 0;
-  int chiSquareDf = 0;  // p (p + 1) / 2 - 1 for p = trials - 1
-  double p = 0;
+  Exact mauchlyW;
+  double p = 0;  // from the exact distribution of W
   // Not empty: the epsilons are not computed, and this says why.
   std::string epsilonProblem;
-  double greenhouseGeisser = 0;
-  double huynhFeldt = 0;  // with Lecoutre's correction for groups; at most 1
-  double lowerBound = 0;  // 1 / (trials - 1)
+  Exact greenhouseGeisser;
+  Exact huynhFeldt;  // with Lecoutre's correction for groups; at most 1
+  Exact lowerBound;  // 1 / (trials - 1)
 };
 
-// groups[g][i][t] with 2 or more trials and at least one degree of freedom
-// for the covariance (more subjects than groups).
-//   W = det(M) / (trace(M) / p)^p, M the contrasts' covariance matrix;
-//   chi-square = -(nu - (2p^2 + p + 2) / (6p)) ln W on p(p+1)/2 - 1 df,
-//     nu = subjects - groups (Mauchly 1940; the factor after Anderson);
-//   Greenhouse-Geisser = trace(M)^2 / (p trace(M^2));
-//   Huynh-Feldt = ((nu + 1) p GG - 2) / (p (nu - p GG)), capped at 1:
-//     Huynh and Feldt's (1976) estimate with Lecoutre's (1991) correction,
-//     which puts nu + 1 where they put the number of subjects, so that it
-//     holds with groups too (for one group the two are the same).
-Sphericity sphericity(const GroupedSubjects& groups);
+// A design of 2 or more trials with more subjects than groups; the trials'
+// names for the sentence that says which of their differences is the same
+// for every subject (empty: "trial 1", "trial 2", ...).
+//   W = det(M) / (trace(M) / p)^p, M the contrasts' covariance matrix,
+//     and its P from W's exact distribution (mauchly_distribution.h);
+//   Greenhouse-Geisser = trace(M)^2 / (p trace(M^2)), the table's own;
+//   Huynh-Feldt = ((nu + 1) p GG - 2) / (p (nu - p GG)), capped at 1,
+//     nu = subjects - groups: Huynh and Feldt's (1976) estimate with
+//     Lecoutre's (1991) correction, which puts nu + 1 where they put the
+//     number of subjects, so that it holds with groups too (for one group
+//     the two are the same).
+Sphericity sphericity(const DesignData& design, const std::vector<std::string>& trialNames = {});
 
 // An F's P on its degrees of freedom multiplied by an epsilon.
 struct CorrectedTest {
-  double df1 = 0;
-  double df2 = 0;
+  Exact df1;
+  Exact df2;
   double p = 0;
 };
-CorrectedTest correctedTest(double f, double df, double errorDf, double epsilon);
+CorrectedTest correctedTest(const Exact& f, int df, int errorDf, const Exact& epsilon);
 
 }  // namespace kov::anova

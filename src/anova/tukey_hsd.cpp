@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anova/exact_form.h"
 #include "anova/studentized_range.h"
 
 namespace kov::anova {
@@ -15,43 +16,44 @@ TukeyComparisons cannot(std::string why) {
 
 }  // namespace
 
-TukeyComparisons tukeyHsd(const GroupValues& groups) {
-  const size_t k = groups.size();
+TukeyComparisons tukeyHsd(const DesignData& design) {
+  const int k = design.groups(), trials = design.trials();
   if (k < 2 || k > 100) return cannot("Tukey's comparisons need 2 to 100 groups.");
-  if (int g = firstGroupSmallerThan(groups, 1); g >= 0)
-    return cannot("Tukey's comparisons are not made: group " + std::to_string(g + 1) + " is empty.");
-  size_t n = 0;
-  double within = 0, total = 0;
-  std::vector<double> means;
-  for (const auto& group : groups) {
-    means.push_back(meanOf(group));
-    for (double y : group) {
-      within += (y - means.back()) * (y - means.back());
-      total += y * y;
-    }
-    n += group.size();
-  }
+  for (int g = 0; g < k; ++g)
+    if (design.sums(g).subjects < 1)
+      return cannot("Tukey's comparisons are not made: group " + std::to_string(g + 1) + " is empty.");
+  const int n = design.subjects();
   if (n <= k) return cannot("Tukey's comparisons are not made: no group has two subjects, so there is no error term.");
-  // An error sum of squares that is rounding beside the values' own size is
-  // an exact 0.
-  if (!(within > 1e-28 * total))
-    return cannot("Tukey's comparisons are not made: the values do not vary within the groups.");
+  // A subject's mean is its trials' sum over the trials, in units of
+  // 10^-scale.
+  const BigInt unit = powerOfTen(design.scale()) * trials;
+  std::vector<Exact> means;
+  Exact within = 0;
+  for (int g = 0; g < k; ++g) {
+    const GroupSums& s = design.sums(g);
+    BigInt total = 0;
+    for (const BigInt& t : s.sums) total += t;
+    means.emplace_back(total, unit * s.subjects);
+    within += Exact(s.subjectSquares) - Exact(total * total, BigInt(s.subjects));
+  }
+  if (within == 0) return cannot("Tukey's comparisons are not made: the values do not vary within the groups.");
   TukeyComparisons t;
-  t.df = static_cast<int>(n - k);
-  t.meanSquareError = within / t.df;
-  t.criticalQ = studentizedRangeQuantile(0.95, static_cast<int>(k), t.df);
-  for (size_t i = 0; i < k; ++i) {
-    for (size_t j = i + 1; j < k; ++j) {
+  t.df = n - k;
+  t.meanSquareError = within / (unit * unit * t.df);
+  t.criticalQ = studentizedRangeQuantile(0.95, k, t.df);
+  const Exact critical(t.criticalQ);
+  for (int i = 0; i < k; ++i) {
+    for (int j = i + 1; j < k; ++j) {
       TukeyPair pair;
-      pair.first = static_cast<int>(i);
-      pair.second = static_cast<int>(j);
-      pair.difference = means[i] - means[j];
-      const double se =
-          std::sqrt(t.meanSquareError / 2 *
-                    (1 / static_cast<double>(groups[i].size()) + 1 / static_cast<double>(groups[j].size())));
-      pair.lower = pair.difference - t.criticalQ * se;
-      pair.upper = pair.difference + t.criticalQ * se;
-      pair.p = studentizedRangeUpperTail(std::fabs(pair.difference) / se, static_cast<int>(k), t.df);
+      pair.first = i;
+      pair.second = j;
+      pair.difference = means[static_cast<size_t>(i)] - means[static_cast<size_t>(j)];
+      const Exact variance =
+          t.meanSquareError / 2 * (Exact(1, design.sums(i).subjects) + Exact(1, design.sums(j).subjects));
+      const Exact margin = critical * squareRootOf(variance);
+      pair.lower = pair.difference - margin;
+      pair.upper = pair.difference + margin;
+      pair.p = studentizedRangeUpperTail(std::sqrt(toDouble(pair.difference * pair.difference / variance)), k, t.df);
       t.pairs.push_back(pair);
     }
   }

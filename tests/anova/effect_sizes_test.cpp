@@ -21,35 +21,35 @@ TEST(EffectSizes, OneWayEtaSquaredIsTheShareOfTheTotalAndOmegaSquaredItsEstimate
     const anova::TestedEffect e = testedEffects(singleValues(groups), true).front();
     const double ssBetween = static_cast<double>(between), ssTotal = static_cast<double>(between + within);
     const double msWithin = static_cast<double>(within) / e.errorDf;
-    EXPECT_NEAR(anova::partialEtaSquared(e.f, e.df, e.errorDf), ssBetween / ssTotal, 1e-13);
-    EXPECT_NEAR(anova::omegaSquared(e.f, e.df, e.errorDf), (ssBetween - e.df * msWithin) / (ssTotal + msWithin), 1e-13);
+    EXPECT_NEAR(approx(*anova::partialEtaSquared(e.f, e.df, e.errorDf)), ssBetween / ssTotal, 1e-13);
+    EXPECT_NEAR(approx(*anova::omegaSquared(e.f, e.df, e.errorDf)),
+                (ssBetween - e.df * msWithin) / (ssTotal + msWithin), 1e-13);
   }
   // Howell gives eta squared .447 and omega squared .393 for the recall data.
   const anova::TestedEffect recall = testedEffects(singleValues(kRecall), true).front();
-  EXPECT_NEAR(anova::partialEtaSquared(recall.f, 4, 45), 0.447, 0.0005);
-  EXPECT_NEAR(anova::omegaSquared(recall.f, 4, 45), 0.393, 0.0005);
+  EXPECT_NEAR(approx(*anova::partialEtaSquared(recall.f, 4, 45)), 0.447, 0.0005);
+  EXPECT_NEAR(approx(*anova::omegaSquared(recall.f, 4, 45)), 0.393, 0.0005);
   // F below 1 gives a negative omega squared, as the estimate is.
-  EXPECT_LT(anova::omegaSquared(0.5, 2, 20), 0);
+  EXPECT_LT(*anova::omegaSquared(anova::Exact(1, 2), 2, 20), 0);
 }
 
 TEST(EffectSizes, PartialEtaSquaredOfEveryEffectIsItsShareBesideItsErrorTerm) {
   // The split plot whose table has groups 25 against subjects within
-  // groups 52, trials 25 and groups x trials 9 against the residual 20.
+  // groups 52, trials 25 and groups x trials 9 against the residual 20:
+  // from the table's exact F the shares are exact too.
   const anova::GroupedSubjects split = {{{0, 4}, {0, 7}, {3, 4}, {5, 9}}, {{4, 4}, {4, 9}, {7, 6}, {9, 9}}};
-  const std::vector<anova::TestedEffect> effects = testedEffects(split, false);
-  const double expected[] = {25.0 / 77, 25.0 / 45, 9.0 / 29};
+  const std::vector<anova::TestedEffect> effects = tableEffects(anova::splitPlotAnova(split));
+  const anova::Exact expected[] = {anova::Exact(25, 77), anova::Exact(25, 45), anova::Exact(9, 29)};
   ASSERT_EQ(effects.size(), 3u);
   for (size_t i = 0; i < 3; ++i)
-    EXPECT_NEAR(anova::partialEtaSquared(effects[i].f, effects[i].df, effects[i].errorDf), expected[i], 1e-13)
+    EXPECT_EQ(*anova::partialEtaSquared(effects[i].f, effects[i].df, effects[i].errorDf), expected[i])
         << effects[i].source;
 }
 
-TEST(EffectSizes, UndefinedWhereFIs) {
-  const double nan = std::nan("");
-  EXPECT_TRUE(std::isnan(anova::partialEtaSquared(nan, 2, 10)));
-  EXPECT_TRUE(std::isnan(anova::partialEtaSquared(HUGE_VAL, 2, 10)));
-  EXPECT_TRUE(std::isnan(anova::omegaSquared(3, 0, 10)));
-  EXPECT_TRUE(std::isnan(anova::omegaSquared(3, 2, 0)));
+TEST(EffectSizes, UndefinedWithoutDegreesOfFreedom) {
+  EXPECT_FALSE(anova::partialEtaSquared(3, 0, 10));
+  EXPECT_FALSE(anova::omegaSquared(3, 0, 10));
+  EXPECT_FALSE(anova::omegaSquared(3, 2, 0));
 }
 
 }  // namespace

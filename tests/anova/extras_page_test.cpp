@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 #include "anova/effect_sizes.h"
@@ -23,16 +24,18 @@ namespace {
 using anova::Design;
 using anova::ExtrasInput;
 
-// The input the front end gives for a table of these values.
-ExtrasInput inputFor(Design design, const anova::GroupedSubjects& values, const std::string& heading) {
-  ExtrasInput in{design, heading, static_cast<int>(values[0][0].size()), {}, {}};
-  for (const auto& group : values) {
-    in.values.emplace_back();
-    for (const auto& subject : group) in.values.back().insert(in.values.back().end(), subject.begin(), subject.end());
-  }
-  in.effects = testedEffects(values, design == Design::oneWay);
-  return in;
+// The input the front end gives for a table of these values, with the
+// design it reads.
+struct PageInput {
+  std::unique_ptr<anova::DesignData> data;
+  ExtrasInput in;
+};
+PageInput inputFor(Design design, const anova::GroupedSubjects& values, const std::string& heading) {
+  PageInput page{std::make_unique<anova::DesignData>(anova::designOf(values)), {}};
+  page.in = {design, heading, page.data.get(), testedEffects(values, design == Design::oneWay), {}};
+  return page;
 }
+std::vector<std::string> pageLines(const PageInput& page) { return anova::extrasPageLines(page.in); }
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -56,7 +59,8 @@ std::vector<std::string> figures(const std::string& line, size_t labelWidth) {
 }
 
 // A figure printed to seven significant digits, or a P to four decimals.
-void expectFigure(const std::string& text, double value) {
+void expectFigure(const std::string& text, const anova::Exact& exact) {
+  const double value = approx(exact);
   SCOPED_TRACE(text);
   if (text == "<.0001") {
     EXPECT_LT(value, 0.0001);
@@ -78,7 +82,7 @@ void expectWithin79Columns(const std::vector<std::string>& lines) {
 TEST(ExtrasPage, OneWayShowsEffectSizesBothVarianceTestsAndEveryPair) {
   const anova::GroupedSubjects values = singleValues(kUnequal);
   const std::vector<std::string> lines =
-      anova::extrasPageLines(inputFor(Design::oneWay, values, "ONE-WAY ANALYSIS OF VARIANCE OF SCORE"));
+      pageLines(inputFor(Design::oneWay, values, "ONE-WAY ANALYSIS OF VARIANCE OF SCORE"));
   expectWithin79Columns(lines);
   const std::string text = joined(lines);
   // 14.1 / 52.1 and (14.1 - 2 * 38/7) / (52.1 + 38/7) worked by hand.
@@ -93,7 +97,8 @@ TEST(ExtrasPage, OneWayShowsEffectSizesBothVarianceTestsAndEveryPair) {
                       "TEST                                           F   DF1         DF2        P\n"),
             std::string::npos)
       << text;
-  const anova::FTest levene = anova::leveneTest(kUnequal), welch = anova::welchAnova(kUnequal);
+  const anova::FTest levene = anova::leveneTest(oneWayDesign(kUnequal)),
+                     welch = anova::welchAnova(oneWayDesign(kUnequal));
   for (const auto& [label, test] :
        {std::pair{"LEVENE (ABOUT THE MEDIANS)", levene}, {"WELCH (UNEQUAL VARIANCES)", welch}}) {
     const std::string line = lineStarting(lines, label);
@@ -105,7 +110,7 @@ TEST(ExtrasPage, OneWayShowsEffectSizesBothVarianceTestsAndEveryPair) {
     expectFigure(f[2], test.df2);
     expectP(f[3], test.p);
   }
-  const anova::TukeyComparisons tukey = anova::tukeyHsd(kUnequal);
+  const anova::TukeyComparisons tukey = anova::tukeyHsd(oneWayDesign(kUnequal));
   EXPECT_NE(text.find("WHICH GROUPS DIFFER: TUKEY'S HSD (TUKEY-KRAMER)\nMEAN SQUARE WITHIN GROUPS 5.428571 ON 7 DF, "
                       "Q(.05; 3, 7) = "),
             std::string::npos)
@@ -129,7 +134,7 @@ TEST(ExtrasPage, OneWaySaysWhyWhereAStatisticCannotBeComputed) {
   // Groups of two put every value equally far from its median; a group of
   // equal values has no variance for Welch's weights.
   const std::vector<std::string> lines =
-      anova::extrasPageLines(inputFor(Design::oneWay, singleValues({{1, 3}, {5, 9}, {4, 4}}), "ONE-WAY"));
+      pageLines(inputFor(Design::oneWay, singleValues({{1, 3}, {5, 9}, {4, 4}}), "ONE-WAY"));
   expectWithin79Columns(lines);
   EXPECT_NE(joined(lines).find("LEVENE (ABOUT THE MEDIANS)\n"
                                "  Levene's test is not computed: within every group the values lie equally far\n"
@@ -145,23 +150,25 @@ TEST(ExtrasPage, OneWaySaysWhyWhereAStatisticCannotBeComputed) {
 TEST(ExtrasPage, RepeatedMeasuresShowsSphericityAndEveryCorrection) {
   const std::vector<std::vector<double>> subjects = {
       {30, 28, 16, 34}, {14, 18, 10, 22}, {24, 20, 18, 30}, {38, 34, 20, 44}, {26, 28, 14, 30}};
-  const ExtrasInput in = inputFor(Design::repeatedMeasures, {subjects}, "REPEATED MEASURES");
-  const std::vector<std::string> lines = anova::extrasPageLines(in);
+  const PageInput page = inputFor(Design::repeatedMeasures, {subjects}, "REPEATED MEASURES");
+  const ExtrasInput& in = page.in;
+  const std::vector<std::string> lines = pageLines(page);
   expectWithin79Columns(lines);
-  const anova::Sphericity s = anova::sphericity({subjects});
+  const anova::Sphericity s = anova::sphericity(*page.data);
   const std::string text = joined(lines);
   EXPECT_EQ(text.find("REPEATED MEASURES\nEFFECT SIZES AND SPHERICITY\n" + std::string(79, '-') +
                       "\nEFFECT SIZES\n  SOURCE                         PARTIAL ETA SQUARED\n  TRIALS  "),
             0u)
       << text;
-  expectFigure(figures(lineStarting(lines, "  TRIALS"), 33).at(0), anova::partialEtaSquared(in.effects[0].f, 3, 12));
+  expectFigure(figures(lineStarting(lines, "  TRIALS"), 33).at(0), *anova::partialEtaSquared(in.effects[0].f, 3, 12));
   const std::string mauchly = lineStarting(lines, "MAUCHLY'S W = ");
   ASSERT_FALSE(mauchly.empty()) << text;
-  EXPECT_NE(mauchly.find(" ON 5 DF, P = "), std::string::npos);
+  EXPECT_NE(mauchly.find(" ON 4 DF, EXACT P = "), std::string::npos) << mauchly;
+  expectP(mauchly.substr(mauchly.rfind(' ') + 1), s.p);
   const struct {
     const char* label;
-    double epsilon;
-  } rows[] = {{"  SPHERICITY ASSUMED", 1},
+    anova::Exact epsilon;
+  } rows[] = {{"  SPHERICITY ASSUMED", anova::Exact(1)},
               {"  GREENHOUSE-GEISSER", s.greenhouseGeisser},
               {"  HUYNH-FELDT", s.huynhFeldt},
               {"  LOWER BOUND", s.lowerBound}};
@@ -200,7 +207,8 @@ TEST(ExtrasPage, ALineSaysWhichCorrectionToRead) {
     const double a = (i * 37 % 11) - 5.0, b = (i * 53 % 7) - 3.0, c = (i * 17 % 5) - 2.0;
     if (i >= 12) mild.push_back({10 + a, 11 + a + 1.6 * b, 12 + a + 2.4 * c});
   }
-  const anova::Sphericity sStrong = anova::sphericity({strong}), sMild = anova::sphericity({mild});
+  const anova::Sphericity sStrong = anova::sphericity(anova::designOf({strong})),
+                          sMild = anova::sphericity(anova::designOf({mild}));
   ASSERT_LT(sStrong.p, 0.05);
   ASSERT_LE(sStrong.greenhouseGeisser, 0.75);
   ASSERT_LT(sMild.p, 0.05);
@@ -220,13 +228,13 @@ TEST(ExtrasPage, ALineSaysWhichCorrectionToRead) {
        "and Mauchly's test has nothing to test.\n"},
   };
   for (const auto& c : cases) {
-    const std::string text = joined(anova::extrasPageLines(inputFor(Design::repeatedMeasures, {c.subjects}, "RM")));
+    const std::string text = joined(pageLines(inputFor(Design::repeatedMeasures, {c.subjects}, "RM")));
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.last.size())), c.last) << text;
   }
   // Four subjects on six trials: the table has its error df (15), Mauchly's
   // test does not exist.
-  ExtrasInput in{Design::repeatedMeasures, "RM", 6, {{}}, {{"TRIALS", 2.5, 5, 15, true}}};
-  for (const auto& subject : few) in.values[0].insert(in.values[0].end(), subject.begin(), subject.end());
+  const anova::DesignData fewData = anova::designOf({few});
+  const ExtrasInput in{Design::repeatedMeasures, "RM", &fewData, {{"TRIALS", anova::Exact(5, 2), 5, 15, true}}, {}};
   const std::string text = joined(anova::extrasPageLines(in));
   EXPECT_NE(text.find("SPHERICITY\nMauchly's test is not defined with fewer subjects (4) than trials (6): the\n"
                       "trials' covariance matrix is singular.\n\nSOURCE AND CORRECTION"),
@@ -236,58 +244,81 @@ TEST(ExtrasPage, ALineSaysWhichCorrectionToRead) {
 }
 
 // Values near 1E+12 that differ in their 13th digit (as in the hardest
-// NIST sets): the design keeps each value's distance from the first exactly,
-// so the page reads as it does for the small values themselves.
-TEST(ExtrasPage, ValuesFarFromZeroKeepTheDigitsOfTheirDifferences) {
-  const anova::GroupedSubjects small = {{{0.4}, {0.3}, {0.5}, {0.4}, {0.6}},
-                                        {{0.3}, {0.2}, {0.4}, {0.3}, {0.5}, {0.2}},
-                                        {{0.5}, {0.4}, {0.6}, {0.5}, {0.7}, {0.4}, {0.8}}};
-  anova::GroupedSubjects large = small;
+// NIST sets), or written at 1E+200 or 1E-200: the figures are those of the
+// digits, so the page reads as it does for the small values themselves
+// (in their own unit where a figure has one).
+TEST(ExtrasPage, ValuesOfAnySizeGiveThePageOfTheirDigits) {
+  const GroupValues small = {
+      {0.4, 0.3, 0.5, 0.4, 0.6}, {0.3, 0.2, 0.4, 0.3, 0.5, 0.2}, {0.5, 0.4, 0.6, 0.5, 0.7, 0.4, 0.8}};
+  GroupValues large = small;
   for (auto& group : large)
-    for (auto& subject : group) subject[0] = 1000000000000.0 + std::round(subject[0] * 10) / 10;
-  const anova::DesignData design = anova::designOf(large);
-  ExtrasInput fromDesign{Design::oneWay, "ONE-WAY", 1, {}, testedEffects(small, true)};
-  for (int g = 0; g < design.groups(); ++g) fromDesign.values.push_back(design.offsets(g));
-  EXPECT_EQ(fromDesign.values[0][0], 0);
-  EXPECT_EQ(fromDesign.values[2][6], 0.4) << "the difference of the digits, rounded once";
-  const std::vector<std::string> lines = anova::extrasPageLines(fromDesign);
-  EXPECT_EQ(joined(lines), joined(anova::extrasPageLines(inputFor(Design::oneWay, small, "ONE-WAY"))));
-  // Taken as doubles the values themselves have lost those digits.
-  ExtrasInput asDoubles = fromDesign;
-  for (size_t g = 0; g < large.size(); ++g)
-    for (size_t i = 0; i < large[g].size(); ++i) asDoubles.values[g][i] = large[g][i][0];
-  EXPECT_NE(joined(anova::extrasPageLines(asDoubles)), joined(lines));
+    for (double& y : group) y = 1000000000000.0 + std::round(y * 10) / 10;
+  const PageInput plain = inputFor(Design::oneWay, singleValues(small), "ONE-WAY");
+  const anova::DesignData near12 = oneWayDesign(large);
+  const ExtrasInput nearInput{Design::oneWay, "ONE-WAY", &near12, plain.in.effects, {}};
+  EXPECT_EQ(joined(anova::extrasPageLines(nearInput)), joined(pageLines(plain)));
+  for (int exponent : {-200, 200}) {
+    const anova::DesignData far = oneWayDesign(small, exponent);
+    const ExtrasInput farInput{Design::oneWay, "ONE-WAY", &far, plain.in.effects, {}};
+    const std::string text = joined(anova::extrasPageLines(farInput));
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find("does not vary"), std::string::npos);
+    EXPECT_EQ(text.find("not computed"), std::string::npos);
+    EXPECT_EQ(text.find("not made"), std::string::npos);
+    const std::string levene = lineStarting(anova::extrasPageLines(farInput), "LEVENE");
+    EXPECT_EQ(levene, lineStarting(pageLines(plain), "LEVENE"));
+  }
+}
+
+// The NIST SmLs sets: every group's values lie equally about its median,
+// so Levene's F is exactly 0, and is printed as 0.
+TEST(ExtrasPage, AnExactZeroIsPrintedAs0) {
+  GroupValues smls(9);
+  for (int g = 0; g < 9; ++g) {
+    const double centre = g == 0 ? 0.4 : g % 2 == 1 ? 0.3 : 0.5;
+    smls[g].push_back(1000000000000.0 + centre);
+    for (int i = 0; i < 10; ++i) {
+      smls[g].push_back(1000000000000.0 + (centre - 0.1));
+      smls[g].push_back(1000000000000.0 + (centre + 0.1));
+    }
+  }
+  const PageInput page = inputFor(Design::oneWay, singleValues(smls), "SMLS");
+  const std::vector<std::string> f = figures(lineStarting(pageLines(page), "LEVENE (ABOUT THE MEDIANS)"), 36);
+  ASSERT_EQ(f.size(), 4u);
+  EXPECT_EQ(f[0], "0");
+  EXPECT_EQ(f[3], "1.0000");
 }
 
 TEST(ExtrasPage, SplitPlotJudgesTheGroupsOnTheSubjectsMeans) {
   const anova::GroupedSubjects values = {{{0, 4, 1}, {0, 7, 3}, {3, 4, 4}, {5, 9, 2}},
                                          {{4, 4, 5}, {4, 9, 8}, {7, 6, 7}, {9, 9, 9}, {2, 5, 3}}};
-  const ExtrasInput in = inputFor(Design::splitPlot, values, "SPLIT PLOT");
-  const std::vector<std::string> lines = anova::extrasPageLines(in);
+  const PageInput page = inputFor(Design::splitPlot, values, "SPLIT PLOT");
+  const ExtrasInput& in = page.in;
+  const std::vector<std::string> lines = pageLines(page);
   expectWithin79Columns(lines);
   const std::string text = joined(lines);
   EXPECT_EQ(text.find("SPLIT PLOT\nEFFECT SIZES, SPHERICITY, EQUAL VARIANCES AND WHICH GROUPS DIFFER\n"), 0u) << text;
   for (const auto& e : in.effects)
     expectFigure(figures(lineStarting(lines, "  " + e.source + " "), 33).at(0),
-                 anova::partialEtaSquared(e.f, e.df, e.errorDf));
+                 *anova::partialEtaSquared(e.f, e.df, e.errorDf));
   // Both within-subjects effects get the four corrections, Lecoutre's form
   // of Huynh-Feldt named.
   EXPECT_NE(text.find("\nTRIALS\n  SPHERICITY ASSUMED"), std::string::npos) << text;
   EXPECT_NE(text.find("\nGROUPS X TRIALS\n  SPHERICITY ASSUMED"), std::string::npos) << text;
   EXPECT_NE(text.find("\n  HUYNH-FELDT (LECOUTRE) "), std::string::npos) << text;
-  anova::GroupValues means;
+  GroupValues means;
   for (const auto& group : values) {
     means.emplace_back();
     for (const auto& subject : group) means.back().push_back((subject[0] + subject[1] + subject[2]) / 3);
   }
-  const anova::FTest levene = anova::leveneTest(means);
+  const anova::FTest levene = anova::leveneTest(oneWayDesign(means));
   EXPECT_NE(text.find("\nEQUAL VARIANCES (ON THE SUBJECTS' MEANS)\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("WELCH"), std::string::npos) << "Welch's test is the one-way design's";
   const std::vector<std::string> f = figures(lineStarting(lines, "LEVENE (ABOUT THE MEDIANS)"), 36);
   ASSERT_EQ(f.size(), 4u);
   expectFigure(f[0], levene.f);
   expectP(f[3], levene.p);
-  const anova::TukeyComparisons tukey = anova::tukeyHsd(means);
+  const anova::TukeyComparisons tukey = anova::tukeyHsd(oneWayDesign(means));
   EXPECT_NE(text.find("\nWHICH GROUPS DIFFER: TUKEY'S HSD (TUKEY-KRAMER) (ON THE SUBJECTS' MEANS)\n"),
             std::string::npos)
       << text;

@@ -64,9 +64,9 @@ TEST(FactorialExtras, TukeyOfEachFactorsLevelsAsRsTukeyHsdOfTheFullModel) {
     ASSERT_EQ(t.pairs.size(), c.pairs.size());
     for (size_t i = 0; i < c.pairs.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_NEAR(t.pairs[i].difference, c.pairs[i].difference, 1e-9);
-      EXPECT_NEAR(t.pairs[i].lower, c.pairs[i].lower, 1e-8);
-      EXPECT_NEAR(t.pairs[i].upper, c.pairs[i].upper, 1e-8);
+      EXPECT_NEAR(approx(t.pairs[i].difference), c.pairs[i].difference, 1e-9);
+      EXPECT_NEAR(approx(t.pairs[i].lower), c.pairs[i].lower, 1e-8);
+      EXPECT_NEAR(approx(t.pairs[i].upper), c.pairs[i].upper, 1e-8);
       EXPECT_NEAR(t.pairs[i].p, c.pairs[i].p, 1e-7 * c.pairs[i].p + 1e-10);
     }
   }
@@ -87,8 +87,8 @@ TEST(FactorialExtras, ThePageHoldsEachPieceOnce) {
   anova::FactorialExtras in;
   in.heading = "TWO-WAY ANALYSIS OF VARIANCE OF BREAKS";
   for (const anova::SourceRow& r : table.rows)
-    if (r.f) in.effects.push_back({r.source, anova::toDouble(*r.f), r.df, r.errorDf, false});
-  in.cells = kWarpbreaks;
+    if (r.f) in.effects.push_back({r.source, *r.f, r.df, r.errorDf, false});
+  in.cells = &d;
   in.levels = anova::levelMeansOf(d, kWarpbreaksFactors);
   in.meanSquareError = *table.rows[3].meanSquare;
   in.errorDf = table.rows[3].df;

@@ -2,7 +2,9 @@
 // Groups of values for the statistics beside the analysis-of-variance
 // table: published data, random groups of unequal sizes and spreads, and
 // the one-way F of any groups through the reference sums.
+#include <charconv>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "anova/anova_designs.h"
@@ -23,6 +25,42 @@ inline anova::GroupedSubjects singleValues(const GroupValues& groups) {
   }
   return layout;
 }
+
+// The design of a one-way table of these values, each taken as the decimal
+// its shortest text writes.
+inline anova::DesignData oneWayDesign(const GroupValues& groups) { return anova::designOf(singleValues(groups)); }
+
+// The table's tested effects, with their exact F, as the front end hands
+// them to the page beside the table.
+inline std::vector<anova::TestedEffect> tableEffects(const anova::AnovaTable& table) {
+  std::vector<anova::TestedEffect> effects;
+  for (const anova::SourceRow& row : table.rows)
+    if (row.f) effects.push_back({row.source, *row.f, row.df, row.errorDf, row.correctedP.has_value()});
+  return effects;
+}
+
+// The same design with every value written with the exponent `exponent`
+// after its shortest text ("2.5E+200"): the same digits, at another size.
+inline anova::DesignData oneWayDesign(const GroupValues& groups, int exponent) {
+  anova::DesignData d(static_cast<int>(groups.size()), 1);
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (double y : groups[g]) {
+      char text[64];
+      const std::to_chars_result r = std::to_chars(text, text + sizeof text, y);
+      const anova::ExactDecimal value =
+          anova::decimalFromText(std::string(text, r.ptr) + "E" + std::to_string(exponent));
+      d.add(static_cast<int>(g), {&value, 1});
+    }
+  return d;
+}
+
+// 10^exponent, exactly.
+inline anova::Exact tenTo(int exponent) {
+  return exponent >= 0 ? anova::Exact(anova::powerOfTen(exponent)) : anova::Exact(1, anova::powerOfTen(-exponent));
+}
+
+// A double seen through the front end's exact form.
+inline double approx(const anova::Exact& value) { return anova::toDouble(value); }
 
 // Howell's recall data (five instructions, ten subjects each) and a small
 // set of unequal groups.
@@ -70,7 +108,7 @@ inline std::vector<anova::TestedEffect> testedEffects(const anova::GroupedSubjec
   int n = 0;
   for (const auto& group : data) n += static_cast<int>(group.size());
   auto f = [](long double ss, int df, long double error, int errorDf) {
-    return static_cast<double>((ss / df) / (error / errorDf));
+    return anova::Exact(static_cast<double>((ss / df) / (error / errorDf)));
   };
   if (oneWay) {
     GroupValues values;

@@ -13,6 +13,19 @@
 namespace kov::testing {
 namespace {
 
+double meanOf(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+double varianceOf(const std::vector<double>& values) {
+  const double mean = meanOf(values);
+  double sum = 0;
+  for (double v : values) sum += (v - mean) * (v - mean);
+  return sum / static_cast<double>(values.size() - 1);
+}
+
 // With two groups Welch's F is the square of Welch's t, its second df the
 // Welch-Satterthwaite df and its P the t's two-sided P.
 TEST(WelchAnova, TwoGroupsAreWelchsTTest) {
@@ -20,14 +33,14 @@ TEST(WelchAnova, TwoGroupsAreWelchsTTest) {
   for (int i = 0; i < 8; ++i) {
     const GroupValues groups = randomGroups(random, 2);
     const double n1 = static_cast<double>(groups[0].size()), n2 = static_cast<double>(groups[1].size());
-    const double v1 = anova::varianceOf(groups[0]) / n1, v2 = anova::varianceOf(groups[1]) / n2;
-    const double t = (anova::meanOf(groups[0]) - anova::meanOf(groups[1])) / std::sqrt(v1 + v2);
+    const double v1 = varianceOf(groups[0]) / n1, v2 = varianceOf(groups[1]) / n2;
+    const double t = (meanOf(groups[0]) - meanOf(groups[1])) / std::sqrt(v1 + v2);
     const double df = (v1 + v2) * (v1 + v2) / (v1 * v1 / (n1 - 1) + v2 * v2 / (n2 - 1));
-    const anova::FTest w = anova::welchAnova(groups);
+    const anova::FTest w = anova::welchAnova(oneWayDesign(groups));
     ASSERT_TRUE(w.problem.empty()) << w.problem;
-    EXPECT_NEAR(w.f, t * t, 1e-12 * t * t);
+    EXPECT_NEAR(approx(w.f), t * t, 1e-12 * t * t);
     EXPECT_EQ(w.df1, 1);
-    EXPECT_NEAR(w.df2, df, 1e-12 * df);
+    EXPECT_NEAR(approx(w.df2), df, 1e-12 * df);
     const double p = 2 * boost::math::cdf(boost::math::complement(boost::math::students_t(df), std::fabs(t)));
     EXPECT_NEAR(w.p, p, 1e-10);
   }
@@ -35,18 +48,18 @@ TEST(WelchAnova, TwoGroupsAreWelchsTTest) {
 
 TEST(WelchAnova, PublishedWorkedExamples) {
   // The plant weights: F 5.181 on 2 and 17.128 df, P .01739.
-  const anova::FTest plants = anova::welchAnova(kPlantWeights);
+  const anova::FTest plants = anova::welchAnova(oneWayDesign(kPlantWeights));
   ASSERT_TRUE(plants.problem.empty()) << plants.problem;
-  EXPECT_NEAR(plants.f, 5.181, 0.0005);
+  EXPECT_NEAR(approx(plants.f), 5.181, 0.0005);
   EXPECT_EQ(plants.df1, 2);
-  EXPECT_NEAR(plants.df2, 17.128, 0.0005);
+  EXPECT_NEAR(approx(plants.df2), 17.128, 0.0005);
   EXPECT_NEAR(plants.p, 0.01739, 0.000005);
   // Student's (1908) sleep data, the extra hours of sleep under two drugs:
   // Welch's t = -1.8608 on 17.776 df, P .07939, so F = t squared.
-  const anova::FTest sleep = anova::welchAnova(
-      {{0.7, -1.6, -0.2, -1.2, -0.1, 3.4, 3.7, 0.8, 0.0, 2.0}, {1.9, 0.8, 1.1, 0.1, -0.1, 4.4, 5.5, 1.6, 4.6, 3.4}});
-  EXPECT_NEAR(std::sqrt(sleep.f), 1.8608, 0.00005);
-  EXPECT_NEAR(sleep.df2, 17.776, 0.0005);
+  const anova::FTest sleep = anova::welchAnova(oneWayDesign(
+      {{0.7, -1.6, -0.2, -1.2, -0.1, 3.4, 3.7, 0.8, 0.0, 2.0}, {1.9, 0.8, 1.1, 0.1, -0.1, 4.4, 5.5, 1.6, 4.6, 3.4}}));
+  EXPECT_NEAR(std::sqrt(approx(sleep.f)), 1.8608, 0.00005);
+  EXPECT_NEAR(approx(sleep.df2), 17.776, 0.0005);
   EXPECT_NEAR(sleep.p, 0.07939, 0.000005);
 }
 
@@ -57,11 +70,11 @@ TEST(WelchAnova, EqualVariancesAndSizesGiveTheOrdinaryFAndAFractionalDf) {
   // 1 + 1/9, and the second df is (k^2 - 1) / (3 lambda) = 6, fewer than
   // the ordinary 9.
   const GroupValues groups = {{7, 9, 11, 13}, {1, 3, 5, 7}, {12, 14, 16, 18}};
-  const anova::FTest w = anova::welchAnova(groups);
+  const anova::FTest w = anova::welchAnova(oneWayDesign(groups));
   ASSERT_TRUE(w.problem.empty()) << w.problem;
-  EXPECT_NEAR(w.df2, 6, 1e-12);
-  EXPECT_NEAR(w.f, oneWayF(groups) / (1 + 1.0 / 9), 1e-11);
-  EXPECT_NEAR(w.p, reference::upperTailF(w.f, 2, 6), 1e-9);
+  EXPECT_EQ(w.df2, 6);
+  EXPECT_EQ(w.f, anova::oneWayAnova(singleValues(groups)).rows[0].f.value() / (1 + anova::Exact(1, 9)));
+  EXPECT_NEAR(w.p, reference::upperTailF(approx(w.f), 2, 6), 1e-9);
 }
 
 TEST(WelchAnova, SaysWhyWhereItCannotBeComputed) {
@@ -75,16 +88,21 @@ TEST(WelchAnova, SaysWhyWhereItCannotBeComputed) {
        "Welch's test is not computed: the values of group 2 do not vary, so its weight is infinite."},
       {{{4, 2, 9}}, "Welch's test needs at least two groups."},
   };
-  for (const auto& c : cases) {
-    const anova::FTest t = anova::welchAnova(c.values);
-    EXPECT_EQ(t.problem, c.problem);
-    EXPECT_TRUE(std::isnan(t.f) && std::isnan(t.df2));
+  for (const auto& c : cases) EXPECT_EQ(anova::welchAnova(oneWayDesign(c.values)).problem, c.problem);
+  // Values that differ in their 13th digit, or lie beyond the square root
+  // of a double's range either way, do vary: the same digits give the same
+  // figures.
+  const anova::FTest small = anova::welchAnova(oneWayDesign({{1, 3, 2}, {4, 5, 7}}));
+  for (int exponent : {-200, 200}) {
+    const anova::FTest far = anova::welchAnova(oneWayDesign({{1, 3, 2}, {4, 5, 7}}, exponent));
+    ASSERT_TRUE(far.problem.empty()) << far.problem;
+    EXPECT_EQ(far.f, small.f);
+    EXPECT_EQ(far.df2, small.df2);
   }
-  // Values near 1E+12 that differ in their 13th digit do vary.
   const anova::FTest large =
-      anova::welchAnova({{1e12 + 0.1, 1e12 + 0.3, 1e12 + 0.2}, {1e12 + 0.4, 1e12 + 0.5, 1e12 + 0.7}});
+      anova::welchAnova(oneWayDesign({{1e12 + 0.1, 1e12 + 0.3, 1e12 + 0.2}, {1e12 + 0.4, 1e12 + 0.5, 1e12 + 0.7}}));
   EXPECT_TRUE(large.problem.empty()) << large.problem;
-  EXPECT_GT(large.f, 1);
+  EXPECT_EQ(large.f, small.f);
 }
 
 }  // namespace
