@@ -81,20 +81,61 @@ double integrate(F f, double a, double b, int panels) {
 double normalDensity(double z) { return std::exp(-z * z / 2) / std::sqrt(2 * kPi); }
 double upperNormal(double z) { return std::erfc(z / std::sqrt(2.0)) / 2; }
 
-// Phi(z) - Phi(z - w), taken from the tail on the far side of the interval's
-// centre so that it keeps its digits where both terms are near 1.
-double normalInterval(double z, double w) {
-  if (z - w / 2 >= 0) return upperNormal(z - w) - upperNormal(z);
-  return upperNormal(-z) - upperNormal(w - z);
+// The range's integral over z runs over [-9.5, 9.5] (phi(z) is below 1e-19
+// beyond) in 8 panels of the 16-point rule: always the same 128 nodes, so
+// phi and both normal tails are taken there once.
+constexpr int kRangePanels = 8;
+constexpr double kRangeEdge = 9.5;
+struct RangeNodes {
+  std::array<double, kPoints * kRangePanels> z{}, weight{}, density{}, upper{}, lower{};
+};
+const RangeNodes& rangeNodes() {
+  static const RangeNodes nodes = [] {
+    RangeNodes n;
+    const GaussLegendre& gl = rule();
+    const double width = 2 * kRangeEdge / kRangePanels;
+    for (int p = 0; p < kRangePanels; ++p)
+      for (int i = 0; i < kPoints; ++i) {
+        const size_t j = static_cast<size_t>(p * kPoints + i);
+        n.z[j] = -kRangeEdge + (p + 0.5) * width + width / 2 * gl.nodes[i];
+        n.weight[j] = gl.weights[i] * width / 2;
+        n.density[j] = normalDensity(n.z[j]);
+        n.upper[j] = upperNormal(n.z[j]);
+        n.lower[j] = upperNormal(-n.z[j]);
+      }
+    return n;
+  }();
+  return nodes;
 }
 
-// P(R <= w) for the range R of k standard normal values. phi(z) is below
-// 1e-19 beyond |z| = 9.5, so the integral over [-9.5, 9.5] is the whole.
+// x^n for a whole n >= 0, by squaring.
+double power(double x, int n) {
+  double result = 1;
+  for (; n > 0; n >>= 1, x *= x)
+    if (n & 1) result *= x;
+  return result;
+}
+
+// A term below this share of the largest one the integral can hold is
+// left out: it could not move a double's last digit.
+constexpr double kNegligible = 1e-17;
+
+// P(R <= w) for the range R of k standard normal values:
+// k * integral of phi(z) [Phi(z) - Phi(z - w)]^(k-1), with Phi(z) - Phi(z -
+// w) taken from the tail on the far side of the interval's centre so that
+// it keeps its digits where both terms are near 1. A node where even
+// phi(z) Phi(z)^(k-1), the term's bound, is negligible is passed over.
 double rangeCdf(double w, int k) {
   if (!(w > 0)) return 0;
   if (std::isinf(w)) return 1;
-  const double p =
-      integrate([&](double z) { return normalDensity(z) * std::pow(normalInterval(z, w), k - 1); }, -9.5, 9.5, 8);
+  const RangeNodes& n = rangeNodes();
+  double p = 0;
+  for (size_t j = 0; j < n.z.size(); ++j) {
+    if (n.density[j] * power(n.lower[j], k - 1) < kNegligible) continue;
+    const double z = n.z[j];
+    const double interval = z - w / 2 >= 0 ? upperNormal(z - w) - n.upper[j] : n.lower[j] - upperNormal(w - z);
+    p += n.weight[j] * n.density[j] * power(interval, k - 1);
+  }
   return std::fmin(1.0, k * p);
 }
 
@@ -123,7 +164,18 @@ double studentizedRangeCdf(double q, int k, double df) {
   // that is a small part of the range of s (few df, a large q) it has
   // panels of its own, or they would pass over its rise.
   const double rise = std::clamp(9 / q, from, to);
-  auto integrand = [&](double s) { return density(s) * rangeCdf(q * s, k); };
+  // P(R <= q s) rises with s: from the least s where it is 1 to within a
+  // double's last digit, it is 1 at every larger one.
+  const double peak = density(mode);
+  double whole = std::numeric_limits<double>::infinity();
+  auto integrand = [&](double s) {
+    const double d = density(s);
+    if (d < kNegligible * peak) return 0.0;
+    if (s >= whole) return d;
+    const double r = rangeCdf(q * s, k);
+    if (r >= 1 - kNegligible) whole = std::fmin(whole, s);
+    return d * r;
+  };
   double p = 0;
   if (rise > from) p += integrate(integrand, from, rise, 16);
   if (to > rise) p += integrate(integrand, rise, to, 16);
