@@ -372,8 +372,10 @@ std::string combinationFault(const CommandLine& cl, bool others) {
   }
   if (cl.groupColumn && !importing && !cl.anovaHandOffFile) return "--group goes with --import, --anova or --report";
   if (!cl.factorLevels.empty() && !cl.anovaHandOffFile) return "--factors goes with --anova";
-  if (!importing && (cl.groupOrderSorted || !cl.columns.empty() || cl.keepFirstColumn || cl.dropIncomplete))
-    return "--group-order, --columns, --keep-first-column and --drop-incomplete go with --import or --report";
+  if (!importing && !cl.anovaHandOffFile &&
+      (cl.groupOrderSorted || !cl.columns.empty() || cl.keepFirstColumn || cl.dropIncomplete))
+    return "--group-order, --columns, --keep-first-column and --drop-incomplete go with --import, --anova or "
+           "--report";
   if (cl.groupOrderSorted && !cl.groupColumn) return "--group-order goes with --group";
   if (cl.groupLabels && !exporting) return "--group-labels goes with --export";
   if ((importing || exporting) && (others || (importing && exporting)))

@@ -21,10 +21,21 @@
 
 namespace {
 
+// The options a table is read with, by the import and by the front end.
+kov::ImportOptions tableOptions(const kov::CommandLine& cl) {
+  kov::ImportOptions options;
+  options.groupColumn = cl.groupColumn;
+  options.groupOrderSorted = cl.groupOrderSorted;
+  options.columns = cl.columns;
+  options.keepFirstColumn = cl.keepFirstColumn;
+  options.dropIncomplete = cl.dropIncomplete;
+  return options;
+}
+
 // The package from its start, or the analysis-of-variance front end alone.
 void start(const kov::CommandLine& cl, kov::ProgramSession& session) {
   session.pictureScale = cl.pngScale;
-  if (cl.anovaHandOffFile) kov::startAnovaFrontEnd(session, *cl.anovaHandOffFile, cl.groupColumn, cl.factorLevels);
+  if (cl.anovaHandOffFile) kov::startAnovaFrontEnd(session, *cl.anovaHandOffFile, tableOptions(cl), cl.factorLevels);
   else kov::startProgram(session);
 }
 
@@ -108,12 +119,7 @@ int main(int argc, char** argv) {
     kov::PosixDisk files;
     std::string message;
     std::vector<std::string> notes;
-    kov::ImportOptions options;
-    options.groupColumn = cl->groupColumn;
-    options.groupOrderSorted = cl->groupOrderSorted;
-    options.columns = cl->columns;
-    options.keepFirstColumn = cl->keepFirstColumn;
-    options.dropIncomplete = cl->dropIncomplete;
+    const kov::ImportOptions options = tableOptions(*cl);
     int status =
         !cl->importFiles.empty()
             ? kov::importData(files, cl->importFiles[0], cl->importFiles[1], options, message, notes)

@@ -10,7 +10,7 @@
 
 namespace kov {
 
-void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<std::string>& groupColumn,
+void runAnovaFrontEnd(Session& s, const std::string& file, const ImportOptions& options,
                       const std::vector<int>& factorLevels) {
   Console& con = s.console;
   drawProgramHeader(con, s.colours, anova::kTitleLine);
@@ -38,7 +38,7 @@ void runAnovaFrontEnd(Session& s, const std::string& file, const std::optional<s
     }
     std::string problem;
     std::optional<anova::DesignFile> opened =
-        anova::openDesignFile(s, name, kind, s.data.delimiter, groupColumn, problem);
+        anova::openDesignFile(s, name, kind, s.data.delimiter, options, problem);
     if (opened) {
       if (!factorLevels.empty()) opened->factorLevels = factorLevels;
       return anova::designMenu(s, *opened);

@@ -207,6 +207,7 @@ std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels
 std::vector<std::string> reportLines(const AnovaTable& table, const ReportLabels& labels, const GroupNames& groups) {
   std::vector<std::string> lines;
   wrapInto(lines, labels.heading);
+  if (!labels.groupNames.empty()) wrapInto(lines, "GROUPS: " + labels.groupNames);
   lines.push_back("");
   lines.push_back("CELL STATISTICS (S.D. WITH DIVISOR N - 1)");
   const std::string heading = cellHeading(labels, groups);

@@ -17,6 +17,7 @@ struct ReportLabels {
   std::string heading;              // the report's first line
   bool byGroup = false;             // the cells carry a GROUP column
   std::vector<std::string> trials;  // names of the trials' variables; empty: no TRIAL column
+  std::string groupNames;           // the groups' labels ("1 = ctrl, 2 = trt1"); empty: none
 };
 
 // The lines of the report, none longer than 79 characters: the heading, the

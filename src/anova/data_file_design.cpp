@@ -6,6 +6,7 @@
 
 #include "anova/design_input.h"
 #include "dataset/data_set.h"
+#include "tables/group_labels.h"
 #include "platform/errors.h"
 
 namespace kov::anova {
@@ -57,6 +58,33 @@ class ValueReader {
   DataFileReader& r_;
   std::string_view delimiter_;
 };
+
+// What a value's text holds, by the package's reading rules (a point or
+// an exponent with E or D, &H and &O numbers): a number with every digit,
+// or why it is not one.
+enum class Value { number, missing, notNumber, outOfRange };
+
+// The text without the carriage return a value keeps at a line's end.
+std::string_view withoutLineEnd(std::string_view text) {
+  while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
+Value readValue(std::string_view text, DecimalView& view, ExactDecimal* into) {
+  const std::string_view t = withoutLineEnd(text);
+  if (isValue(t, view)) {
+    if (into) exactValue(view, *into);
+    return Value::number;
+  }
+  if (isMissingCell(t) || t == "NaN") return Value::missing;
+  bool found = false;
+  size_t end = 0;
+  ExactDecimal d = decimalFromText(t, &found, &end);
+  if (!found || end != t.size()) return Value::notNumber;
+  if (outOfRange(std::string(t))) return Value::outOfRange;
+  if (into) *into = std::move(d);
+  return Value::number;
+}
 
 std::string outOfRangeMessage(const std::string& file, long long subject, int variable, const std::string& text) {
   // The value as far as a number reads (a carriage return stays in it).
@@ -141,7 +169,7 @@ std::optional<DesignFile> readHeader(DataFileReader& reader, const std::string& 
 }  // namespace
 
 std::optional<DesignFile> openDataFile(Session& s, const std::string& name, const std::string& delimiter,
-                                       std::string& problem) {
+                                       const ImportOptions& options, std::string& problem) {
   std::optional<OpenFile> file = openFile(s, name, at::openData);
   if (!file) {
     problem = "File " + name + " not found.";
@@ -150,17 +178,35 @@ std::optional<DesignFile> openDataFile(Session& s, const std::string& name, cons
   std::optional<DesignFile> f = readHeader(*file->reader, name, problem);
   if (!f) return std::nullopt;
   f->delimiter = delimiter;
-  // Every value is there, and every one can be held.
+  f->dropIncomplete = options.dropIncomplete;
+  // Every value is there, and every one is a number that can be held.
   const int variables = static_cast<int>(f->variableNames.size());
   std::vector<std::string> texts(static_cast<size_t>(variables));
   ValueReader values(*file->reader, delimiter);
+  GroupCounter group(f->groupSizes, true);
+  std::vector<int> dropped(f->groupSizes.size(), 0);
+  DecimalView view;
   for (long long subject = 1; subject <= f->subjects; ++subject) {
     const int got = values.readSubject(texts, variables);
-    for (int v = 0; v < got; ++v)
-      if (outOfRange(texts[static_cast<size_t>(v)])) {
-        problem = outOfRangeMessage(name, subject, v + 1, texts[static_cast<size_t>(v)]);
+    const int g = group.next();
+    for (int v = 0; v < got; ++v) {
+      const std::string& text = texts[static_cast<size_t>(v)];
+      const Value value = readValue(text, view, nullptr);
+      if (value == Value::number) continue;
+      if (value == Value::outOfRange) {
+        problem = outOfRangeMessage(name, subject, v + 1, text);
         return std::nullopt;
       }
+      if (f->dropIncomplete) {
+        if (static_cast<size_t>(g) < dropped.size()) ++dropped[static_cast<size_t>(g)];
+        break;
+      }
+      problem = "File " + name + ", subject " + std::to_string(subject) + ", variable " + std::to_string(v + 1) +
+                ": \"" + std::string(withoutLineEnd(text).substr(0, 40)) + "\" is " +
+                (value == Value::missing ? "missing" : "not a number") +
+                "; --drop-incomplete leaves out the subjects with a value that is missing or not a number.";
+      return std::nullopt;
+    }
     if (got < variables) {
       const long long promised = f->subjects * variables;
       const long long present = (subject - 1) * variables + got;
@@ -169,31 +215,42 @@ std::optional<DesignFile> openDataFile(Session& s, const std::string& name, cons
       return std::nullopt;
     }
   }
+  // The subjects left out leave their groups.
+  f->headerSizes = f->groupSizes;
+  for (size_t g = 0; g < dropped.size(); ++g) {
+    f->groupSizes[g] -= dropped[g];
+    f->subjects -= dropped[g];
+  }
   return f;
 }
 
 bool visitDataFileSubjects(Session& s, const DesignFile& f, const std::vector<int>& variables, bool byGroup,
                            const SubjectVisitor& visit, std::string& problem) {
   std::vector<ExactDecimal> subject(variables.size());
-  GroupCounter group(f.groupSizes, byGroup);
+  GroupCounter group(f.headerSizes, true);
   std::optional<OpenFile> file = openFile(s, f.name, at::openData);
   std::optional<DesignFile> again;
   if (file) again = readHeader(*file->reader, f.name, problem);
-  if (!again || again->variableNames.size() != f.variableNames.size() || again->subjects != f.subjects) {
+  auto changed = [&] {
     problem = "File " + f.name + " no longer holds the values it held when it was opened.";
     return false;
-  }
+  };
+  if (!again || again->variableNames.size() != f.variableNames.size() || again->groupSizes != f.headerSizes)
+    return changed();
   const int count = static_cast<int>(f.variableNames.size());
   std::vector<std::string> texts(static_cast<size_t>(count));
   ValueReader values(*file->reader, f.delimiter);
-  for (long long i = 0; i < f.subjects; ++i) {
-    if (values.readSubject(texts, count) < count) {
-      problem = "File " + f.name + " no longer holds the values it held when it was opened.";
-      return false;
-    }
+  DecimalView view;
+  for (long long i = 0; i < again->subjects; ++i) {
+    if (values.readSubject(texts, count) < count) return changed();
+    const int g = group.next();
+    if (f.dropIncomplete && std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+          return readValue(t, view, nullptr) != Value::number;
+        }))
+      continue;
     for (size_t t = 0; t < variables.size(); ++t)
-      subject[t] = decimalFromText(texts[static_cast<size_t>(variables[t] - 1)]);
-    visit(group.next(), subject);
+      if (readValue(texts[static_cast<size_t>(variables[t] - 1)], view, &subject[t]) != Value::number) return changed();
+    visit(byGroup ? g : 0, subject);
   }
   return true;
 }

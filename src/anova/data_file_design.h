@@ -14,7 +14,7 @@ struct Session;
 namespace anova {
 
 std::optional<DesignFile> openDataFile(Session& session, const std::string& name, const std::string& delimiter,
-                                       std::string& problem);
+                                       const ImportOptions& options, std::string& problem);
 bool visitDataFileSubjects(Session& session, const DesignFile& file, const std::vector<int>& variables, bool byGroup,
                            const SubjectVisitor& visit, std::string& problem);
 

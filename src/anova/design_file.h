@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "anova/design_data.h"
+#include "dataset/table_import.h"
 
 namespace kov {
 struct Session;
 struct CsvTable;
+class TableSource;
+class GroupLabels;
 
 namespace anova {
 
@@ -40,6 +43,19 @@ struct DesignFile {
   std::vector<int> factorLevels;
   std::vector<std::string> factorNames;
   std::vector<std::vector<std::string>> levelLabels;
+
+  // The groups' labels for the report ("1 = ctrl, 2 = trt1"), empty where
+  // the groups are numbers of their own.
+  std::string groupNames;
+  bool dropIncomplete = false;  // rows with a value missing or not a number are left out
+  // A data file: the group sizes its header gives (before the subjects left out).
+  std::vector<int> headerSizes;
+  // A table read through the import's row source (a CSV file, a statistics
+  // file): how it is read again, the group column (-1: none) and the
+  // numbering of its cells. The variables' columns are `columns`.
+  std::function<std::unique_ptr<TableSource>()> openTable;
+  int groupAt = -1;
+  std::shared_ptr<GroupLabels> groups;
 };
 
 // What a reader of the file hands on for each subject: its group (from 0)

@@ -29,6 +29,12 @@ std::optional<OpenFile> openFile(Session& s, const std::string& name, int place)
   return f;
 }
 
+std::unique_ptr<InputFile> openRecoveringFile(Session& s, const std::string& name, int place) {
+  std::unique_ptr<InputFile> file = openIfThere(s, name, place);
+  if (!file) return nullptr;
+  return std::make_unique<RecoveringFile>(std::move(file), s.recovery);
+}
+
 std::string trimmed(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
@@ -38,6 +44,33 @@ std::string trimmed(std::string_view text) {
 
 std::string counted(long long n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+bool isValue(std::string_view cell, DecimalView& view) {
+  if (!viewDecimal(cell, view)) return false;
+  if (view.head.empty()) return true;
+  const long exponent = view.pointAt - static_cast<long>(view.significantDigits());
+  return view.pointAt <= kMaxDecimalExponent && exponent >= -kMaxDecimalExponent;
+}
+
+void exactValue(const DecimalView& view, ExactDecimal& into) {
+  into.exponent = 0;
+  if (view.head.empty()) {
+    into.digits = 0;
+    return;
+  }
+  const size_t count = view.significantDigits();
+  if (count <= 19) {
+    // Up to 19 digits fit one machine word: no text is made.
+    unsigned long long n = 0;
+    for (char c : view.head) n = n * 10 + static_cast<unsigned>(c - '0');
+    for (char c : view.tail) n = n * 10 + static_cast<unsigned>(c - '0');
+    into.digits = n;
+  } else {
+    into.digits = BigInt(std::string(view.head) + std::string(view.tail));
+  }
+  if (view.negative) into.digits = -into.digits;
+  into.exponent = static_cast<int>(view.pointAt - static_cast<long>(count));
 }
 
 bool outOfRange(const std::string& text) {

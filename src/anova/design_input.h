@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "anova/exact_number.h"
 #include "anova/failing_places.h"
 #include "dataset/data_file_loading.h"
+#include "tables/decimal_number.h"
 
 namespace kov {
 struct Session;
@@ -46,12 +48,36 @@ struct OpenFile {
 // is an untrapped error and a rerun.
 std::optional<OpenFile> openFile(Session& session, const std::string& name, int place);
 
+// A file as a row source owns it, its failures handed to the error
+// recovery as openFile's are; nothing when it is not there.
+class RecoveringFile : public InputFile {
+ public:
+  RecoveringFile(std::unique_ptr<InputFile> file, ErrorRecovery& recovery)
+      : file_(std::move(file)), input_(*file_, recovery) {}
+  std::optional<uint8_t> peekByte(int place) override { return input_.peekByte(place); }
+  std::optional<uint8_t> readByte(int place) override { return input_.readByte(place); }
+  std::span<const uint8_t> available(int place) override { return input_.available(place); }
+  void take(size_t n, int place) override { input_.take(n, place); }
+
+ private:
+  std::unique_ptr<InputFile> file_;
+  RecoveringInput input_;
+};
+std::unique_ptr<InputFile> openRecoveringFile(Session& session, const std::string& name, int place);
+
 std::string trimmed(std::string_view text);
 std::string counted(long long n, const std::string& thing);
 
 // Whether a value's text holds a power of ten beyond what the front end
 // holds (only a text with E or D in it can).
 bool outOfRange(const std::string& text);
+
+// A cell's text as a value: a number in the range the front end holds
+// (a power of ten up to 400 either way), in the form tables write numbers
+// in; `view` is where its digits stand.
+bool isValue(std::string_view cell, DecimalView& view);
+// The value of such a cell with every digit.
+void exactValue(const DecimalView& view, ExactDecimal& into);
 
 // The group of each subject in turn: by the file's sizes, or all in one.
 class GroupCounter {

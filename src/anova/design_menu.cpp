@@ -37,6 +37,13 @@ void drawMenu(Session& s, const DesignFile& f) {
   con.locate(6, 8);
   con.write("Data file " + f.name + ": " + counted(variablesOf(f), "variable") + ", " + counted(f.subjects, "subject") +
             ", " + counted(static_cast<long long>(f.groupSizes.size()), "group"));
+  if (!f.groupNames.empty()) {
+    // As much of the labels as the row holds; the report gives them all.
+    std::string names = "Groups " + f.groupNames;
+    if (names.size() > 72) names = names.substr(0, 69) + "...";
+    con.locate(7, 8);
+    con.write(names);
+  }
   con.locate(8, 8);
   con.write("This program offers the following designs: ");
   con.locate(9, 8);
@@ -162,7 +169,8 @@ void runOneWay(Session& s, const DesignFile& f) {
   ReportLabels labels{"ONE-WAY ANALYSIS OF VARIANCE OF " + f.variableNames[static_cast<size_t>(v - 1)] + ": " +
                           std::to_string(f.groupSizes.size()) + " GROUPS, N = " + std::to_string(f.subjects),
                       true,
-                      {}};
+                      {},
+                      f.groupNames};
   report(
       s, f, {v}, true, [](const DesignData& d) { return oneWayAnova(d); }, labels, Design::oneWay);
 }
@@ -175,7 +183,9 @@ void runRepeatedMeasures(Session& s, const DesignFile& f) {
   if (!why.empty()) return refuse(s, why);
   ReportLabels labels{"REPEATED MEASURES ANALYSIS OF VARIANCE: " + std::to_string(vars.size()) + " TRIALS, " +
                           std::to_string(f.subjects) + " SUBJECTS",
-                      false, namesOf(f, vars)};
+                      false,
+                      namesOf(f, vars),
+                      {}};
   report(
       s, f, vars, false, [](const DesignData& d) { return repeatedMeasuresAnova(d); }, labels,
       Design::repeatedMeasures);
@@ -190,7 +200,7 @@ void runSplitPlot(Session& s, const DesignFile& f) {
   if (!why.empty()) return refuse(s, why);
   ReportLabels labels{"GROUPS BY REPEATED MEASURES (SPLIT PLOT): " + std::to_string(f.groupSizes.size()) + " GROUPS, " +
                           std::to_string(vars.size()) + " TRIALS, " + std::to_string(f.subjects) + " SUBJECTS",
-                      true, namesOf(f, vars)};
+                      true, namesOf(f, vars), f.groupNames};
   report(
       s, f, vars, true, [](const DesignData& d) { return splitPlotAnova(d); }, labels, Design::splitPlot);
 }

@@ -15,20 +15,22 @@ struct Session;
 namespace anova {
 
 // What the file named is, by its content: a hand-off file names the data
-// file (its second line), anything else is analysed itself.
-enum class FileKind { handOff, dataFile, csv, missing };
+// file (its second line), a data file, a CSV file or a statistics file is
+// analysed itself, anything else is none of these.
+enum class FileKind { handOff, dataFile, csv, statistics, notData, missing };
 FileKind kindOfFile(Session& session, const std::string& name);
 
 // The hand-off file's second line; empty when there is none.
 std::string dataFileNamedIn(Session& session, const std::string& handOffFile);
 
-// Opens and checks a data file or CSV file of the `kind` kindOfFile gave
-// it (the kind is told once, where the name is taken); nothing, with
-// `problem` saying why in a sentence, when it cannot be analysed.
-// `groupColumn` names a CSV file's group column, or its factor columns
-// separated by commas (A,B).
+// Opens and checks a data file or a table of the `kind` kindOfFile gave it
+// (the kind is told once, where the name is taken); nothing, with `problem`
+// saying why in a sentence, when it cannot be analysed. `options` are the
+// import's: the group column and the order of its labels, the columns, the
+// first column without a name, and the rows left out; a CSV file's
+// factor columns are named by commas (A,B).
 std::optional<DesignFile> openDesignFile(Session& session, const std::string& name, FileKind kind,
-                                         const std::string& delimiter, const std::optional<std::string>& groupColumn,
+                                         const std::string& delimiter, const ImportOptions& options,
                                          std::string& problem);
 
 // Each subject's values of `variables` (numbers from 1) in turn, with the

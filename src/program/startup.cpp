@@ -127,7 +127,9 @@ void runChoice(ProgramSession& s, int choice) {
         // After the load of a table the hand-off names the table: its group
         // column goes with it.
         const LoadedTable* table = unchangedLoadedTable(s);
-        runAnovaFrontEnd(s, kHandOffFileName, table ? table->groupColumn : std::nullopt);
+        ImportOptions options;
+        if (table) options.groupColumn = table->groupColumn;
+        runAnovaFrontEnd(s, kHandOffFileName, options);
       }
       break;
     case 7: showHelp(s); break;
@@ -190,14 +192,14 @@ void startProgram(ProgramSession& s) {
   });
 }
 
-void startAnovaFrontEnd(Session& s, const std::string& file, const std::optional<std::string>& groupColumn,
+void startAnovaFrontEnd(Session& s, const std::string& file, const ImportOptions& options,
                         const std::vector<int>& factorLevels) {
   // Alone, the front end asks the monitor question itself; a rerun starts it
   // again from the hand-off file, and leaving it ends the program.
   restartLoop(s, [&](bool fullStart) {
     if (fullStart) chooseColours(s);
     s.recovery.install();
-    runAnovaFrontEnd(s, file, groupColumn, factorLevels);
+    runAnovaFrontEnd(s, file, options, factorLevels);
     exitProgram(s.console);
   });
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dataset/table_import.h"
+
 namespace kov {
 struct Session;
 struct ProgramSession;
@@ -16,11 +18,10 @@ void startProgram(ProgramSession& session);
 
 // The analysis-of-variance front end alone (kov --anova): the monitor
 // question, then the front end on `file`; ends when it is left.
-// `file` is a hand-off file, a data file or a CSV file (its group column
-// named by `groupColumn`; its groups the cells of factors of
+// `file` is a hand-off file, a data file, a CSV or statistics file (read
+// with the import's `options`; its groups the cells of factors of
 // `factorLevels` when there are any).
-void startAnovaFrontEnd(Session& session, const std::string& file,
-                        const std::optional<std::string>& groupColumn = std::nullopt,
+void startAnovaFrontEnd(Session& session, const std::string& file, const ImportOptions& options = {},
                         const std::vector<int>& factorLevels = {});
 
 void chooseColours(Session& session);

@@ -180,7 +180,8 @@ TEST(AnovaReport, EveryRowFitsSeventyNineColumnsWhateverItsNumbers) {
             row("TRIALS", fraction(1, 3), 9, true), row("TRIALS X SUBJECTS WITHIN GROUPS", huge, 999999, false)};
   t.epsilon = fraction(1, 9);
   t.cells = {{0, 0, 1000000, huge, tiny}, {9, 1, 2, -tiny, huge}};
-  const std::vector<std::string> lines = anova::reportLines(t, {"A HEADING", true, {"A-VERY-LONG-TRIAL-NAME", "T"}});
+  const std::vector<std::string> lines =
+      anova::reportLines(t, {"A HEADING", true, {"A-VERY-LONG-TRIAL-NAME", "T"}, {}});
   bool small = false;
   for (const std::string& line : lines) {
     EXPECT_LE(line.size(), 79u) << line;

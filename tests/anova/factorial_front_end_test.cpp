@@ -125,7 +125,9 @@ std::string mooreCsv() {
 
 RoutineSession::Outcome frontEndOn(RoutineSession& run, const std::string& file, const std::string& group,
                                    const std::string& keys) {
-  return run.call(keys, [&](Session& s) { s.recovery.runAtTop([&] { runAnovaFrontEnd(s, file, group); }); });
+  ImportOptions options;
+  options.groupColumn = group;
+  return run.call(keys, [&](Session& s) { s.recovery.runAtTop([&] { runAnovaFrontEnd(s, file, options); }); });
 }
 
 TEST(FactorialFrontEnd, ACsvTablesFactorColumnsMakeTheCells) {

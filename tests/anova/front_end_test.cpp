@@ -410,7 +410,8 @@ TEST(AnovaFrontEndFailures, FilesThatDoNotLoadAskForAnotherName) {
       {"a value beyond any range", "bmd.ctl\r\nDATA.DAT\r\n\x1a", " 1  2  1 \r\nX\r\n 1\r\n 1E999\r\n",
        "File DATA.DAT, subject 2, variable 1: the value 1E999 is out of range.\nEnter name of data file? "},
       {"a CSV cell that is no number", "bmd.ctl\r\nDATA.CSV\r\n\x1a", nullptr,
-       "File DATA.CSV, row 3, column 2: \"n/a\" is not a number.\nEnter name of data file? "},
+       "File DATA.CSV, row 3, column 2: \"n/a\" is not a number; --drop-incomplete leaves\nout the rows "
+       "with a value that is missing or not a number.\nEnter name of data file? "},
       {"a hand-off file naming a hand-off file", "bmd.ctl\r\nFE_INPUT.TXT\r\n\x1a", nullptr,
        "File FE_INPUT.TXT is a hand-off file, not the data file it names.\nEnter name of data file? "},
   };
