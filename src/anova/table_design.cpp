@@ -53,7 +53,7 @@ std::string columnList(const std::vector<std::string>& names) {
 // The rows' checks, the same in both readings.
 class RowCheck {
  public:
-  RowCheck(const DesignFile& f) : f_(f) {}
+  explicit RowCheck(const DesignFile& f) : f_(f) {}
 
   // Whether the row's group cell and every value is there and a number;
   // `problem` says of the first that is not where, and what to do.
