@@ -6,8 +6,8 @@
 
 #include "anova/design_input.h"
 #include "dataset/data_set.h"
-#include "tables/group_labels.h"
 #include "platform/errors.h"
+#include "tables/group_labels.h"
 
 namespace kov::anova {
 namespace {

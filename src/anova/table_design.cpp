@@ -4,14 +4,14 @@
 #include <cctype>
 
 #include "anova/design_input.h"
-#include "tables/csv_source.h"
 #include "dataset/data_set.h"
+#include "platform/cp437.h"
+#include "tables/csv_source.h"
 #include "tables/decimal_number.h"
 #include "tables/group_labels.h"
 #include "tables/statistics_file_source.h"
 #include "tables/statistics_format.h"
 #include "tables/table_source.h"
-#include "platform/cp437.h"
 
 namespace kov::anova {
 namespace {
