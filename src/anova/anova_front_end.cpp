@@ -37,8 +37,7 @@ void runAnovaFrontEnd(Session& s, const std::string& file, const ImportOptions& 
       if (!name.empty()) kind = anova::kindOfFile(s, name);
     }
     std::string problem;
-    std::optional<anova::DesignFile> opened =
-        anova::openDesignFile(s, name, kind, s.data.delimiter, options, problem);
+    std::optional<anova::DesignFile> opened = anova::openDesignFile(s, name, kind, s.data.delimiter, options, problem);
     if (opened) {
       if (!factorLevels.empty()) opened->factorLevels = factorLevels;
       return anova::designMenu(s, *opened);
