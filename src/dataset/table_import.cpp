@@ -376,6 +376,7 @@ bool Import::countGroups(TableSource& source) {
   outcome_.refusal =
       groups_.decide(source.valueLabels(groupAt_), options_.groupOrderSorted, names_[static_cast<size_t>(groupAt_)]);
   if (!outcome_.refusal.empty()) {
+    outcome_.refusal = namePlace(static_cast<size_t>(groupAt_)) + outcome_.refusal;
     firstFault(groups_.firstBadRow());
     return false;
   }

@@ -127,9 +127,8 @@ std::string GroupLabels::decide(const std::map<double, std::string>& valueLabels
   if (!oneToK) {
     if (values_.size() > static_cast<size_t>(DataFileLimits::kMaxGroups)) {
       badRow_ = values_[DataFileLimits::kMaxGroups].row;
-      return "row 1, column " + std::to_string(values_.front().column) + ": the group column " + quoted(columnName) +
-             " holds " + std::to_string(values_.size() + beyond_.size()) + " different " +
-             (numbers ? "values" : "labels") + ", more than the 10 groups KOV holds";
+      return "the group column " + quoted(columnName) + " holds " + std::to_string(values_.size() + beyond_.size()) +
+             " different " + (numbers ? "values" : "labels") + ", more than the 10 groups KOV holds";
     }
     numberLabels(labelOf, sorted && !numbers, numbers);
   }

@@ -44,8 +44,10 @@ class GroupLabels {
 
   // Decides the numbering once every row was added: the refusal, or empty.
   // `valueLabels` are the source format's labels of the column's codes.
-  // A refusal names the row where the first bad value stands, which
-  // firstBadRow() then gives.
+  // A refusal says what is wrong with the column; where the column stands
+  // is the caller's to say (a CSV file's names are its row 1, a statistics
+  // file's are in its header). firstBadRow() gives the row where the first
+  // bad value stands.
   std::string decide(const std::map<double, std::string>& valueLabels, bool sorted, const std::string& columnName);
 
   // The group of a cell that was added before; 0 for any other.

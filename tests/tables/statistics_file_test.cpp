@@ -387,6 +387,20 @@ TEST_F(StatisticsFileCommands, EachRefusalIsOneLineNamingTheFileAndNothingIsWrit
   EXPECT_FALSE(dir.fileExists("OUT.DAT"));
 }
 
+// A statistics file's names stand in its header, not in a row 1: a group
+// column of too many values is placed by its column alone, as a CSV file's
+// is by its row 1 and column.
+TEST_F(StatisticsFileCommands, TooManyGroupsAreNamedByTheColumnAlone) {
+  std::string data = " 2  11  1  11 \r\nID\r\nSCORE\r\n";
+  for (int i = 1; i <= 11; ++i) data += " " + std::to_string(i * 10) + " " + std::to_string(i) + "\r\n";
+  dir.writeFile("IDS.DAT", data + "\x1a");
+  ASSERT_EQ(exportTo("IDS.DAT", "ids.sav"), 0) << message;
+  EXPECT_EQ(import("ids.sav", "OUT.DAT", std::string("ID")), 2);
+  EXPECT_EQ(message,
+            "ids.sav: column 2: the group column \"ID\" holds 11 different values, more than the 10 groups KOV holds");
+  EXPECT_FALSE(dir.fileExists("OUT.DAT"));
+}
+
 // The display format of each variable of a written file, as ReadStat reads it.
 std::vector<std::string> displayFormatsIn(const std::string& path, StatisticsFormat format) {
   std::vector<std::string> formats;
