@@ -152,9 +152,15 @@ std::string groupsProblem(const std::vector<int>& sizes) {
   if (sizes.size() < 2)
     return "This design needs at least two groups; the data set has " + text(static_cast<int>(sizes.size())) + ".";
   if (sizes.size() > kMaxGroups) return "This design takes at most " + text(static_cast<int>(kMaxGroups)) + " groups.";
-  for (size_t g = 0; g < sizes.size(); ++g)
-    if (sizes[g] < 2)
-      return "Group " + text(static_cast<int>(g + 1)) + " has fewer than two subjects (" + text(sizes[g]) + ").";
+  // A group of one subject has a mean but no spread: it adds nothing to the
+  // error term, which the other groups must give a degree of freedom.
+  long long subjects = 0;
+  for (size_t g = 0; g < sizes.size(); ++g) {
+    if (sizes[g] < 1) return "Group " + text(static_cast<int>(g + 1)) + " has no subjects.";
+    subjects += sizes[g];
+  }
+  if (subjects - static_cast<long long>(sizes.size()) < 1)
+    return "Every group has one subject: no variation is left within the groups for the error term.";
   return "";
 }
 

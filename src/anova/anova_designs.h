@@ -46,10 +46,10 @@ struct AnovaTable {
 };
 
 // What keeps a design from being analysed, said in a sentence, or empty:
-// fewer than two groups (or more than 10), a group of fewer than two
-// subjects; fewer than two trials (or more than 10), fewer than two
-// subjects. Every design these allow has an error term of at least one
-// degree of freedom.
+// fewer than two groups (or more than 10), a group of no subjects, groups
+// of one subject each (a group of one is analysed while another holds
+// more); fewer than two trials (or more than 10), fewer than two subjects. Every design these allow has an error term
+// of at least one degree of freedom.
 std::string groupsProblem(const std::vector<int>& sizes);
 std::string trialsProblem(int trials, int subjects);
 

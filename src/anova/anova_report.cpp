@@ -75,7 +75,7 @@ std::string cellLine(const CellStatistics& c, const ReportLabels& labels, const 
   if (!labels.trials.empty()) line += fittedName(labels.trials[static_cast<size_t>(c.trial)], kTrial - 1) + " ";
   return line + right(std::to_string(c.n), kN) +
          right(decimalsForm(c.mean, c.decimals + kMeanDecimalsBeyondTheValues, kMean), kMean) +
-         right(columnForm(roundedRootDigits(c.variance), kSd), kSd);
+         right(c.n > 1 ? columnForm(roundedRootDigits(c.variance), kSd) : "-", kSd);
 }
 
 // The name as far as it fits its column before a blank, cut at a blank

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -265,6 +266,26 @@ TEST(AnovaDesigns, MoreTrialsThanSubjectsAreADesignWhileTheErrorHasADegreeOfFree
   }
 }
 
+// A group of one subject has a mean and no spread: it is one of the groups
+// between, and adds no degree of freedom within (R's aov of the same data:
+// SS 58/3 and 28, DF 2 and 3, F 29/28).
+TEST(AnovaDesigns, AGroupOfOneSubjectAddsNoWithinDegreeOfFreedom) {
+  const AnovaTable t = anova::oneWayAnova(singleValues({{2, 4, 9}, {7}, {1, 3}}));
+  ASSERT_EQ(t.problem, "");
+  ASSERT_EQ(t.rows.size(), 3u);
+  EXPECT_EQ(t.rows[0].sumOfSquares, anova::Exact(58, 3));
+  EXPECT_EQ(t.rows[0].df, 2);
+  EXPECT_EQ(t.rows[1].sumOfSquares, anova::Exact(28));
+  EXPECT_EQ(t.rows[1].df, 3);
+  ASSERT_TRUE(t.rows[0].f.has_value());
+  EXPECT_EQ(*t.rows[0].f, anova::Exact(29, 28));
+  EXPECT_EQ(t.cells[1].n, 1);
+  // Its row says n = 1 and leaves the S.D. out.
+  const std::vector<std::string> lines = anova::reportLines(t, {"ONE-WAY", true, {}, {}});
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "    2          1                  7.00              -"),
+            lines.end());
+}
+
 TEST(AnovaArithmetic, SumsOfSquaresAreTakenAboutTheMeans) {
   // A large common offset changes no sum of squares; sums of raw squares
   // would lose the small differences to cancellation.
@@ -317,7 +338,8 @@ TEST(AnovaFailures, DesignsThatCannotBeAnalysedSaySo) {
        "This design needs at least two groups; the data set has 1."},
       {"one group, split plot", anova::splitPlotAnova({{{1, 2}, {2, 3}}}),
        "This design needs at least two groups; the data set has 1."},
-      {"a group of one", anova::oneWayAnova(singleValues({{1, 2}, {3}})), "Group 2 has fewer than two subjects (1)."},
+      {"groups of one subject each", anova::oneWayAnova(singleValues({{1}, {3}})),
+       "Every group has one subject: no variation is left within the groups for the error term."},
       {"one trial", anova::repeatedMeasuresAnova({{1}, {2}, {3}}),
        "This design needs at least two variables as its trials."},
       {"one trial, split plot", anova::splitPlotAnova({{{1}, {2}}, {{3}, {5}}}),

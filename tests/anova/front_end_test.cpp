@@ -280,7 +280,7 @@ TEST(AnovaFrontEndFailures, EachGetsItsMessageAndTheDesignMenuAgain) {
        four,
        "3\r",
        "This design needs at least two groups; the data set has 1."},
-      {"a group of one", {"X", "Y"}, {1, 3}, four, "1\r", "Group 1 has fewer than two subjects (1)."},
+      {"a group of no subjects", {"X", "Y"}, {0, 4}, four, "1\r", "Group 1 has no subjects."},
       {"sizes that do not add up",
        {"X", "Y"},
        {2, 3},
