@@ -19,9 +19,6 @@
 namespace kov::anova {
 namespace {
 
-// The highest power a polynomial takes, as many as the package's variables.
-constexpr int kMaxDegree = 10;
-
 const std::string& nameOf(const DesignFile& f, int v) { return f.variableNames[static_cast<size_t>(v - 1)]; }
 
 std::string listed(const std::vector<std::string>& names) {
@@ -53,34 +50,67 @@ int pickOther(Session& s, const DesignFile& f, const std::vector<int>& taken, co
   }
 }
 
-// Reads the columns (the dependent variable last), fits and shows the
-// report. `degree` > 0: the columns are x and y, and x's powers 1 to
-// degree are the predictors.
-void fitAndReport(Session& s, const DesignFile& f, const std::vector<int>& columns, int degree, bool intercept,
-                  const std::vector<std::string>& names, const std::string& heading) {
+// Reads, fits and shows the report.
+void fitAndReport(Session& s, const DesignFile& f, const RegressionModel& model) {
   s.console.lineEnd();
   showStatusLabel(s.console, s.colours, "Computing");
   s.console.setColours(s.colours[bodyText], s.colours[bodyBackground]);
-  CrossProducts sums(static_cast<int>(names.size()));
-  std::vector<ExactDecimal> row;
   std::string problem;
-  const bool read = forEachSubject(
-      s, f, columns, false,
-      [&](int, std::span<const ExactDecimal> values) {
-        if (degree == 0) return sums.add(values);
-        polynomialRow(values[0], values[1], degree, row);
-        sums.add(row);
-      },
-      problem);
-  if (!read) return say(s, problem);
-  const LinearFit fit = fitLinearModel(sums, names, intercept);
-  if (!fit.problem.empty()) return say(s, fit.problem);
-  std::string title = heading + ": N = " + std::to_string(fit.n) + (intercept ? "" : ", THROUGH THE ORIGIN");
-  if (showReport(s, regressionReportLines(fit, title)) == PrintAnswer::quit) return;
+  const std::optional<LinearFit> fit = fitRegression(s, f, model, problem);
+  if (!fit) return say(s, problem);
+  if (showReport(s, regressionReportLines(*fit, regressionHeading(f, model, fit->n))) == PrintAnswer::quit) return;
   waitForDesignMenu(s);
 }
 
 }  // namespace
+
+std::vector<std::string> termNames(const DesignFile& f, const RegressionModel& model) {
+  std::vector<std::string> names;
+  if (model.degree > 0) {
+    const std::string& x = nameOf(f, model.columns.front());
+    for (int k = 1; k <= model.degree; ++k) names.push_back(x + (k == 1 ? "" : "^" + std::to_string(k)));
+    names.push_back(nameOf(f, model.columns.back()));
+    return names;
+  }
+  for (int v : model.columns) names.push_back(nameOf(f, v));
+  return names;
+}
+
+std::string regressionHeading(const DesignFile& f, const RegressionModel& model, long long n) {
+  const std::string y = nameOf(f, model.columns.back());
+  std::string heading;
+  if (model.degree > 0) {
+    heading = "POLYNOMIAL REGRESSION OF " + y + " ON " + nameOf(f, model.columns.front()) + ", DEGREE " +
+              std::to_string(model.degree);
+  } else {
+    std::vector<std::string> predictors;
+    for (size_t i = 0; i + 1 < model.columns.size(); ++i) predictors.push_back(nameOf(f, model.columns[i]));
+    heading = "MULTIPLE REGRESSION OF " + y + " ON " + listed(predictors);
+  }
+  return heading + ": N = " + std::to_string(n) + (model.intercept ? "" : ", THROUGH THE ORIGIN");
+}
+
+std::optional<LinearFit> fitRegression(Session& s, const DesignFile& f, const RegressionModel& model,
+                                       std::string& problem) {
+  const std::vector<std::string> names = termNames(f, model);
+  CrossProducts sums(static_cast<int>(names.size()));
+  std::vector<ExactDecimal> row;
+  const bool read = forEachSubject(
+      s, f, model.columns, false,
+      [&](int, std::span<const ExactDecimal> values) {
+        if (model.degree == 0) return sums.add(values);
+        polynomialRow(values[0], values[1], model.degree, row);
+        sums.add(row);
+      },
+      problem);
+  if (!read) return std::nullopt;
+  LinearFit fit = fitLinearModel(sums, names, model.intercept);
+  if (!fit.problem.empty()) {
+    problem = fit.problem;
+    return std::nullopt;
+  }
+  return fit;
+}
 
 void runMultipleRegression(Session& s, const DesignFile& f) {
   startScreen(s, "Multiple regression: one variable on others, fitted exactly; groups are ignored.");
@@ -112,11 +142,7 @@ void runMultipleRegression(Session& s, const DesignFile& f) {
   }
   const std::optional<bool> intercept = askYes(s, "Fit an intercept?");
   if (!intercept) return;
-  std::vector<std::string> names;
-  for (int v : columns) names.push_back(nameOf(f, v));
-  const std::vector<std::string> predictors(names.begin(), names.end() - 1);
-  fitAndReport(s, f, columns, 0, *intercept, names,
-               "MULTIPLE REGRESSION OF " + names.back() + " ON " + listed(predictors));
+  fitAndReport(s, f, {columns, 0, *intercept});
 }
 
 void runPolynomialRegression(Session& s, const DesignFile& f) {
@@ -128,19 +154,14 @@ void runPolynomialRegression(Session& s, const DesignFile& f) {
   if (y == 0) return;
   s.console.lineEnd();
   const std::string answer =
-      promptedText(s.console, "Degree of the polynomial (1 to " + std::to_string(kMaxDegree) + ")");
+      promptedText(s.console, "Degree of the polynomial (1 to " + std::to_string(kMaxRegressionDegree) + ")");
   if (answerIs(answer, 'Q')) return;
   const int degree = wholeNumber(numberFromText(answer));
-  if (degree < 1 || degree > kMaxDegree)
-    return refuse(s, "The degree is a whole number from 1 to " + std::to_string(kMaxDegree) + ".");
+  if (degree < 1 || degree > kMaxRegressionDegree)
+    return refuse(s, "The degree is a whole number from 1 to " + std::to_string(kMaxRegressionDegree) + ".");
   const std::optional<bool> intercept = askYes(s, "Fit an intercept?");
   if (!intercept) return;
-  std::vector<std::string> names;
-  for (int k = 1; k <= degree; ++k) names.push_back(nameOf(f, x) + (k == 1 ? "" : "^" + std::to_string(k)));
-  names.push_back(nameOf(f, y));
-  fitAndReport(
-      s, f, {x, y}, degree, *intercept, names,
-      "POLYNOMIAL REGRESSION OF " + nameOf(f, y) + " ON " + nameOf(f, x) + ", DEGREE " + std::to_string(degree));
+  fitAndReport(s, f, {{x, y}, degree, *intercept});
 }
 
 }  // namespace kov::anova
