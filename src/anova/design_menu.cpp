@@ -8,6 +8,7 @@
 #include "anova/anova_report.h"
 #include "anova/design.h"
 #include "anova/design_reading.h"
+#include "anova/design_report.h"
 #include "anova/design_screen.h"
 #include "anova/extras_page.h"
 #include "anova/factorial_design.h"
@@ -71,12 +72,6 @@ void drawMenu(Session& s, const DesignFile& f) {
   con.write("Type the number of the design, RETURN alone to leave :");
 }
 
-// What is wrong with the file's groups for a design by group, or empty.
-std::string groupsProblemOf(const DesignFile& f) {
-  if (!f.groupSizesProblem.empty()) return f.groupSizesProblem;
-  return groupsProblem(f.groupSizes);
-}
-
 // The trials: all variables, or a number of them picked by name. False when
 // the user left with Q; `why` says what is wrong with the number asked for.
 bool chooseTrials(Session& s, const DesignFile& f, std::vector<int>& vars, std::string& why) {
@@ -121,42 +116,16 @@ bool chooseTrials(Session& s, const DesignFile& f, std::vector<int>& vars, std::
   return true;
 }
 
-std::vector<std::string> namesOf(const DesignFile& f, const std::vector<int>& vars) {
-  std::vector<std::string> names;
-  for (int v : vars) names.push_back(f.variableNames[static_cast<size_t>(v - 1)]);
-  return names;
-}
-
-// The statistics beside the table, from the design's values and the table's F.
-ExtrasInput extrasOf(const DesignData& design, const AnovaTable& table, Design kind, const ReportLabels& labels) {
-  ExtrasInput extras{kind, labels.heading, &design, {}, labels.trials};
-  for (const SourceRow& row : table.rows)
-    if (row.f) extras.effects.push_back({row.source, *row.f, row.df, row.errorDf, row.correctedP.has_value()});
-  return extras;
-}
-
 // Reads the design's values, computes its table and shows the report, and
 // on a page of its own the statistics beside the table.
-template <class Analyse>
-void report(Session& s, const DesignFile& f, const std::vector<int>& vars, bool byGroup, Analyse analyse,
-            const ReportLabels& labels, Design kind) {
+void report(Session& s, const DesignFile& f, const std::vector<int>& vars, Design design) {
   s.console.lineEnd();
   showStatusLabel(s.console, s.colours, "Computing");
   s.console.setColours(s.colours[bodyText], s.colours[bodyBackground]);
   std::string problem;
-  std::optional<DesignData> design = readDesign(s, f, vars, byGroup, problem);
-  if (!design) return say(s, problem);
-  const AnovaTable table = analyse(*design);
-  if (!table.problem.empty()) return say(s, table.problem);
-  std::vector<std::string> lines = reportLines(table, labels);
-  lines.emplace_back(kNewPage);
-  for (std::string& line : extrasPageLines(extrasOf(*design, table, kind, labels))) lines.push_back(std::move(line));
-  if (kind != Design::oneWay) {
-    lines.emplace_back("");
-    for (std::string& line : trialComparisonLines(trialComparisons(*design), labels.trials))
-      lines.push_back(std::move(line));
-  }
-  if (showReport(s, lines) == PrintAnswer::quit) return;
+  const std::optional<DesignReport> made = analysisOfVarianceReport(s, f, design, vars, problem);
+  if (!made) return say(s, problem);
+  if (showReport(s, made->lines) == PrintAnswer::quit) return;
   waitForDesignMenu(s);
 }
 
@@ -166,13 +135,7 @@ void runOneWay(Session& s, const DesignFile& f) {
   VariableSelection picked;
   if (pickVariable(s.console, picked, f.variableNames, "analyse") == PickOutcome::cancelled) return;
   const int v = wholeNumber(picked.xIndex);
-  ReportLabels labels{"ONE-WAY ANALYSIS OF VARIANCE OF " + f.variableNames[static_cast<size_t>(v - 1)] + ": " +
-                          std::to_string(f.groupSizes.size()) + " GROUPS, N = " + std::to_string(f.subjects),
-                      true,
-                      {},
-                      f.groupNames};
-  report(
-      s, f, {v}, true, [](const DesignData& d) { return oneWayAnova(d); }, labels, Design::oneWay);
+  report(s, f, {v}, Design::oneWay);
 }
 
 void runRepeatedMeasures(Session& s, const DesignFile& f) {
@@ -181,14 +144,7 @@ void runRepeatedMeasures(Session& s, const DesignFile& f) {
   std::string why;
   if (!chooseTrials(s, f, vars, why)) return;
   if (!why.empty()) return refuse(s, why);
-  ReportLabels labels{"REPEATED MEASURES ANALYSIS OF VARIANCE: " + std::to_string(vars.size()) + " TRIALS, " +
-                          std::to_string(f.subjects) + " SUBJECTS",
-                      false,
-                      namesOf(f, vars),
-                      {}};
-  report(
-      s, f, vars, false, [](const DesignData& d) { return repeatedMeasuresAnova(d); }, labels,
-      Design::repeatedMeasures);
+  report(s, f, vars, Design::repeatedMeasures);
 }
 
 void runSplitPlot(Session& s, const DesignFile& f) {
@@ -198,11 +154,7 @@ void runSplitPlot(Session& s, const DesignFile& f) {
   std::string why;
   if (!chooseTrials(s, f, vars, why)) return;
   if (!why.empty()) return refuse(s, why);
-  ReportLabels labels{"GROUPS BY REPEATED MEASURES (SPLIT PLOT): " + std::to_string(f.groupSizes.size()) + " GROUPS, " +
-                          std::to_string(vars.size()) + " TRIALS, " + std::to_string(f.subjects) + " SUBJECTS",
-                      true, namesOf(f, vars), f.groupNames};
-  report(
-      s, f, vars, true, [](const DesignData& d) { return splitPlotAnova(d); }, labels, Design::splitPlot);
+  report(s, f, vars, Design::splitPlot);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/posix_disk.h"
 #include "platform/visible_text.h"
+#include "program/design_reports.h"
 #include "program/failing_places.h"
 #include "program/package_reports.h"
 #include "program/report_input.h"
@@ -39,6 +40,11 @@ Report onPackageData(const ReportRequest& request) {
 
 Report pairedOnPackageData(const ReportRequest& request) { return dependentTReport(request, packageData(request)); }
 
+template <anova::Design design>
+Report frontEndDesign(const ReportRequest& request) {
+  return analysisOfVarianceReport(request, design);
+}
+
 // One row an analysis: its name on the command line, the options of its
 // own it takes, and how it is run. A new analysis is one row more.
 struct Analysis {
@@ -53,6 +59,10 @@ const std::vector<Analysis>& analyses() {
       {"regression", {"--columns"}, onPackageData<regressionReport>},
       {"ttest", {"--columns", "--variable", "--groups"}, onPackageData<independentTReport>},
       {"paired", {"--columns", "--variables", "--mu"}, pairedOnPackageData},
+      // The front end's designs, on every digit of the file.
+      {"oneway", {"--variable"}, frontEndDesign<anova::Design::oneWay>},
+      {"repeated", {"--trials"}, frontEndDesign<anova::Design::repeatedMeasures>},
+      {"splitplot", {"--trials"}, frontEndDesign<anova::Design::splitPlot>},
   };
   return all;
 }

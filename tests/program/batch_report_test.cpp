@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/correlation.h"
+#include "anova/anova_front_end.h"
 #include "dataset/csv_commands.h"
 #include "dataset/loader.h"
 #include "platform/posix_disk.h"
@@ -112,6 +113,41 @@ TEST(BatchReport, EachReportIsTheInteractiveRoutinesTextOnEveryKindOfInput) {
       auto wait = std::find(screen.begin(), screen.end(), "To return to the menu, press Return");
       ASSERT_GE(wait - screen.begin(), 5);
       for (size_t i = 0; i < verdict.size(); ++i) EXPECT_EQ(trimmed(verdict[i]), *(wait - 5 + i));
+    }
+  }
+}
+
+TEST(BatchReport, EachDesignIsTheFrontEndsPrinterCopyOnEveryKindOfInput) {
+  struct Design {
+    const char* name;
+    const char* options;
+    std::string keys;  // at the design menu, up to the report's first pause
+  };
+  const Design designs[] = {
+      {"oneway", "--variable TRIAL3", "1\rTRIAL3\r"},
+      {"repeated", "", "2\r\r"},
+      {"repeated", "--trials TRIAL4,TRIAL1", "2\rn\r2\rTRIAL4\rTRIAL1\r"},
+      {"splitplot", "", "3\r\r"},
+  };
+  for (const Design& d : designs) {
+    for (const char* input : {"MEMORY.DAT", "data.csv"}) {
+      SCOPED_TRACE(std::string(d.name) + " " + d.options + " on " + input);
+      RoutineSession k;
+      writeInputs(k, "MEMORY.DAT", "data");
+      ImportOptions group;
+      if (std::string(input) == "data.csv") group.groupColumn = "group";
+      // Q at the first pause ends the screen copy; Y prints it whole; Return; leave.
+      ASSERT_TRUE(endedNormally(k.call(d.keys + "q\ry\r\r\r", [&](ProgramSession& s) {
+        s.recovery.runAtTop([&] { runAnovaFrontEnd(s, input, group); });
+      })));
+      std::string printed = withoutCarriageReturns(k.printed());
+      for (size_t at; (at = printed.find("\f\n")) != std::string::npos;) printed.replace(at, 2, "\n");
+      ASSERT_NE(printed, "");
+      const Batch b =
+          report(k, std::string(d.name) + " " + input + (group.groupColumn ? " --group group " : " ") + d.options);
+      ASSERT_EQ(b.status, 0) << b.err;
+      EXPECT_EQ(b.err, "");
+      EXPECT_EQ(b.out, printed);
     }
   }
 }
@@ -235,7 +271,8 @@ TEST(BatchReport, ARefusalOrAFailureIsOneLineOnStderrAndNothingOnStdout) {
   const Case cases[] = {
       {"", 2, "kov: --report needs an analysis and a file, as --report correlation DATA.DAT\nTry 'kov --help'.\n"},
       {"anova PREPOST.DAT", 2,
-       "kov: --report takes an analysis: correlation, regression, ttest or paired (not anova)\n"},
+       "kov: --report takes an analysis: correlation, regression, ttest, paired, oneway, repeated or splitplot "
+       "(not anova)\n"},
       {"correlation NONE.DAT", 2, "kov: NONE.DAT: File not found\n"},
       {"correlation PREPOST.DAT --format xml", 2, "kov: --format takes text or json\nTry 'kov --help'.\n"},
       {"correlation PREPOST.DAT --groups 1,2", 2,
@@ -280,6 +317,14 @@ TEST(BatchReport, ARefusalOrAFailureIsOneLineOnStderrAndNothingOnStdout) {
        "kov: the t-test: group 1 has 1 subject; its standard deviation needs at least 2\n"},
       {"ttest FLAT.DAT --variable X --groups 1,2", 1,
        "kov: the t-test: variable 1 (X) has one value within each group, so the pooled standard deviation is 0\n"},
+      {"oneway PREPOST.DAT", 2, "kov: oneway needs --variable NAME, the variable compared across the groups\n"},
+      {"oneway CONST.DAT --variable X", 1,
+       "kov: CONST.DAT: This design needs at least two groups; the data set has 1.\n"},
+      {"repeated PREPOST.DAT --trials PRE", 2,
+       "kov: --trials: This design needs at least two variables as its trials.\n"},
+      {"splitplot PREPOST.DAT --trials PRE,PRE", 2, "kov: --trials: PRE is given twice\n"},
+      {"splitplot PREPOST.DAT --trials PRE,NOPE", 2,
+       "kov: --trials: no variable NOPE (the variables are PRE, POST, DIF)\n"},
       {"correlation PREPOST.DAT --output no/such/folder/r.txt", 2, "kov: no/such/folder/r.txt: Bad file name\n"},
   };
   for (const Case& c : cases) {

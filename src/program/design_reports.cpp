@@ -1,0 +1,129 @@
+#include "program/design_reports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "anova/anova_report.h"
+#include "anova/design_file.h"
+#include "anova/design_reading.h"
+#include "anova/design_report.h"
+#include "anova/exact_number.h"
+#include "dataset/session.h"
+#include "platform/posix_disk.h"
+#include "platform/scripted/scripted_machine.h"
+#include "program/report_input.h"
+
+namespace kov {
+namespace {
+
+// The front end reads its file through a session: a machine with no key to
+// press and a printer that keeps what it gets, so nothing can wait on a
+// terminal; the error recovery's questions find no answer and end the run.
+struct QuietSession {
+  MemoryPrinter printer;
+  PosixDisk disk;
+  ScriptedMachine machine{std::make_unique<std::istringstream>(), {}, printer, disk};
+  Session session{machine};
+};
+
+// A variable of the file by its name as typed (the last of that name, as
+// the menu's picker takes it).
+int variableOf(const anova::DesignFile& f, const std::string& typed, const char* option) {
+  const std::string name = programText(typed).value_or(typed);
+  int found = 0;
+  for (size_t v = 0; v < f.variableNames.size(); ++v)
+    if (f.variableNames[v] == name) found = static_cast<int>(v + 1);
+  if (found != 0) return found;
+  std::string all;
+  for (size_t v = 0; v < f.variableNames.size(); ++v) all += (v > 0 ? ", " : "") + shownName(f.variableNames[v]);
+  refuseRequest(std::string(option) + ": no variable " + typed + " (the variables are " + all + ")");
+}
+
+std::vector<int> chosenVariables(const ReportRequest& r, const anova::DesignFile& f, anova::Design design) {
+  if (design == anova::Design::oneWay) {
+    if (!r.variable) refuseRequest("oneway needs --variable NAME, the variable compared across the groups");
+    return {variableOf(f, *r.variable, "--variable")};
+  }
+  std::vector<int> trials;
+  for (const std::string& name : r.trials) {
+    const int v = variableOf(f, name, "--trials");
+    if (std::find(trials.begin(), trials.end(), v) != trials.end())
+      refuseRequest("--trials: " + name + " is given twice");
+    trials.push_back(v);
+  }
+  if (trials.empty())
+    for (int v = 1; v <= static_cast<int>(f.variableNames.size()); ++v) trials.push_back(v);
+  const std::string why = anova::trialsProblem(static_cast<int>(trials.size()), static_cast<int>(f.subjects));
+  if (!why.empty()) {
+    if (!r.trials.empty()) refuseRequest("--trials: " + why);
+    cannotCompute(r.file + ": " + why);
+  }
+  return trials;
+}
+
+double number(const anova::Exact& x) { return anova::toDouble(x); }
+
+Json tablesOf(const anova::DesignReport& made) {
+  Json tables = Json::object();
+  Json cells = Json::array();
+  for (const anova::CellStatistics& c : made.table.cells) {
+    Json cell = Json::object();
+    if (made.byGroup) cell["group"] = c.group + 1;
+    if (!made.trials.empty()) cell["trial"] = shownName(made.trials[static_cast<size_t>(c.trial)]);
+    cell["n"] = c.n;
+    cell["mean"] = number(c.mean);
+    cell["sd"] = std::sqrt(number(c.variance));
+    cells.push_back(cell);
+  }
+  tables["cells"] = cells;
+  Json sources = Json::array();
+  for (const anova::SourceRow& row : made.table.rows) {
+    Json source = {{"source", shownName(row.source)}, {"sum_of_squares", number(row.sumOfSquares)}, {"df", row.df}};
+    if (row.meanSquare) source["mean_square"] = number(*row.meanSquare);
+    if (row.f) source["f"] = number(*row.f);
+    if (row.p) source["p"] = *row.p;
+    if (row.correctedP) source["corrected_p"] = *row.correctedP;
+    sources.push_back(source);
+  }
+  tables["sources"] = sources;
+  Json summary = Json::object();
+  if (made.table.etaSquared) summary["eta_squared"] = number(*made.table.etaSquared);
+  if (made.table.epsilon) summary["greenhouse_geisser_epsilon"] = number(*made.table.epsilon);
+  if (!summary.empty()) tables["summary"] = Json::array({summary});
+  return tables;
+}
+
+}  // namespace
+
+Report analysisOfVarianceReport(const ReportRequest& r, anova::Design design) {
+  const std::optional<std::string> name = programText(r.file);
+  if (!name) refuseRequest(r.file + ": the name has characters KOV cannot use");
+  QuietSession quiet;
+  Session& s = quiet.session;
+  std::string file = *name;
+  anova::FileKind kind = anova::kindOfFile(s, file);
+  if (kind == anova::FileKind::handOff) {
+    file = anova::dataFileNamedIn(s, file);
+    if (file.empty()) refuseRequest(r.file + ": the hand-off file names no data file");
+    kind = anova::kindOfFile(s, file);
+  }
+  if (kind == anova::FileKind::missing) refuseRequest(shownName(file) + ": File not found");
+  std::string problem;
+  const std::optional<anova::DesignFile> opened =
+      anova::openDesignFile(s, file, kind, s.data.delimiter, r.import, problem);
+  if (!opened) refuseRequest(shownName(file) + ": " + problem);
+  if (anova::designByGroup(design))
+    if (std::string why = anova::groupsProblemOf(*opened); !why.empty())
+      cannotCompute(r.file + ": " + why +
+                    (namesATable(r.file) && !r.import.groupColumn ? " (--group names the groups' column)" : ""));
+  const std::vector<int> variables = chosenVariables(r, *opened, design);
+  std::optional<anova::DesignReport> made = anova::analysisOfVarianceReport(s, *opened, design, variables, problem);
+  if (!made) cannotCompute(r.file + ": " + problem);
+  Report report;
+  for (const std::string& line : made->lines) report.text += (line == anova::kNewPage ? std::string() : line) + "\n";
+  report.tables = tablesOf(*made);
+  return report;
+}
+
+}  // namespace kov

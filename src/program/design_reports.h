@@ -1,0 +1,15 @@
+#pragma once
+// The front end's designs as reports: the file read as the front end reads
+// it (every digit, any number of subjects), the design's variables from the
+// command line instead of the menu's questions.
+#include "anova/design.h"
+#include "program/report_pieces.h"
+#include "program/report_request.h"
+
+namespace kov {
+
+// One of the analysis-of-variance designs: one-way, repeated measures,
+// split plot.
+Report analysisOfVarianceReport(const ReportRequest& request, anova::Design design);
+
+}  // namespace kov
