@@ -9,6 +9,30 @@
 namespace kov {
 
 const char* const kUsage =
+    "Usage: kov [COMMAND]   (kov --help all: every option; man kov: the manual)\n"
+    "KOV, a statistics package for one user at an 80x25 text terminal.\n"
+    "\n"
+    "  kov                          run full-screen in this terminal\n"
+    "  kov --import IN OUT.DAT      a CSV, SPSS, Stata or SAS file to a data file\n"
+    "        [--group COLUMN] [--columns A,B,...] [--drop-incomplete]\n"
+    "  kov --export IN.DAT OUT      a data file to .csv, .sav or .dta\n"
+    "  kov --report ANALYSIS FILE   one report to standard output, no terminal:\n"
+    "        correlation, regression, ttest, paired, oneway, repeated, splitplot\n"
+    "        [--format text|json] [--output FILE] [--group COLUMN]\n"
+    "        [--variable NAME] [--groups 1,2] [--variables PRE,POST]\n"
+    "        [--trials A,B,C] [--columns A,B,...]\n"
+    "  kov --anova [FILE]           the analysis-of-variance front end alone\n"
+    "\n"
+    "Examples:\n"
+    "  kov --report correlation SCORES.DAT\n"
+    "  kov --report ttest scores.csv --group group --variable score --groups 1,2\n"
+    "  for f in *.csv; do kov --report oneway \"$f\" --group group --variable y; done\n"
+    "\n"
+    "Exit status: 0 done; 1 a computation the data do not allow (or the fatal\n"
+    "error report); 2 a bad command line or a refused file; 3 the keys of\n"
+    "--keys ran out.\n";
+
+const char* const kUsageAll =
     "Usage: kov [options]\n"
     "KOV, a statistics package: data entry and files, means, standard deviations,\n"
     "correlations, multiple regression, t-tests, a regression plot, a frequencies\n"
@@ -74,7 +98,23 @@ const char* const kUsage =
     "  --export IN.DAT OUT.sav  a data file to SPSS (.sav) or Stata (.dta): the group\n"
     "                         labelled \"Group 1\".., each name one the format\n"
     "                         takes: kov --export T.DAT trial.dta\n"
-    "  --help, --version\n"
+    "  --report ANALYSIS FILE one report to standard output, then exit: no\n"
+    "                         terminal, no key, no pause, no colour. ANALYSIS:\n"
+    "                         correlation (means, S.D.s, correlation matrix),\n"
+    "                         regression (the last variable on the others),\n"
+    "                         ttest (--variable NAME --groups 1,2), paired\n"
+    "                         (a DIF... variable, or --variables PRE,POST; --mu\n"
+    "                         VALUE), oneway (--variable NAME), repeated and\n"
+    "                         splitplot (--trials A,B,C; all variables without\n"
+    "                         it). FILE: a data file, or a CSV, SPSS, Stata or\n"
+    "                         SAS file with the import's options (--group COLUMN\n"
+    "                         names its groups); --columns A,B chooses and orders\n"
+    "                         the variables of the package's analyses\n"
+    "    --format text|json   text: the printer copy's lines in UTF-8, LF line\n"
+    "                         ends; json: every figure by name in its table\n"
+    "    --output FILE        write FILE (a failed write leaves it whole)\n"
+    "                         instead of standard output\n"
+    "  --help [all], --version\n"
     "\n"
     "Printer errors: a target that cannot be opened or written (no such\n"
     "directory, no permission, a directory, a FIFO nobody has open) or a command\n"
@@ -110,9 +150,11 @@ const char* const kUsage =
     "The dependent means t-test divides by the standard deviation with divisor\n"
     "N - 1 (the paired t); the reports show the S.D. with divisor N.\n"
     "\n"
-    "Exit status: 0 normal end, 1 fatal error report, 2 bad command line (or a\n"
-    "--screens or --ansi record that cannot be written: \"kov: cannot write FILE:\n"
-    "reason\"), 3 the key stream ran out while the program waited for a key.\n";
+    "Exit status: 0 normal end (--report: the report was written), 1 fatal error\n"
+    "report (--report: a computation the data do not allow), 2 bad command line\n"
+    "or a refused file (or a --screens or --ansi record that cannot be written:\n"
+    "\"kov: cannot write FILE: reason\"), 3 the key stream ran out while the\n"
+    "program waited for a key.\n";
 
 namespace {
 
@@ -349,6 +391,11 @@ bool readSessionOption(ArgumentReader& in, CommandLine& cl) {
     }
   } else if (a == "--help" || a == "-h") {
     cl.help = true;
+    // --help all: every option, not the few commands users need first.
+    if (in.i + 1 < in.args.size() && in.args[in.i + 1] == "all") {
+      cl.helpAll = true;
+      ++in.i;
+    }
   } else if (a == "--version") {
     cl.version = true;
   } else {

@@ -22,6 +22,7 @@ struct CommandLine {
   // --factors 2x3 with --anova: the groups are the cells of these factors.
   std::vector<int> factorLevels;
   bool help = false;
+  bool helpAll = false;  // --help all
   bool version = false;
   // --import DATA.csv OUT.DAT [--group COLUMN] and --export IN.DAT OUT.csv:
   // the two files, in the order given; run alone, with no screen.
@@ -42,6 +43,8 @@ struct CommandLine {
 
 // Returns the parsed line, or nothing with `error` set.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+// --help: the commands users need first; --help all: every option.
 extern const char* const kUsage;
+extern const char* const kUsageAll;
 
 }  // namespace kov

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl->help) {
-    std::cout << kov::kUsage;
+    std::cout << (cl->helpAll ? kov::kUsageAll : kov::kUsage);
     return 0;
   }
   if (cl->version) {

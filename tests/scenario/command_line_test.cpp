@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -370,6 +371,29 @@ TEST(CommandLine, SnapshotsShowWhatAClockPauseShows) {
     ASSERT_NE(header, std::string::npos);
     EXPECT_NE(screens.substr(header, 40).find(" text cursor "), std::string::npos) << screens.substr(header, 60);
   }
+}
+
+TEST(CommandLine, TheShortHelpGivesTheFirstCommandsAndHelpAllEveryOptionOfTheManual) {
+  TempDirectory dir;
+  ASSERT_EQ(runKov("--help"), 0);
+  const std::vector<std::string> brief = linesOf(dir.readFile("out"));
+  EXPECT_LT(brief.size(), 25u);
+  for (const char* command : {"  kov  ", "kov --import", "kov --export", "kov --report", "kov --anova"})
+    EXPECT_NE(dir.readFile("out").find(command), std::string::npos) << command;
+  ASSERT_EQ(runKov("--help all"), 0);
+  const std::string all = dir.readFile("out");
+  // Every option the manual page explains is in --help all.
+  std::ifstream page(std::string(KOV_SOURCE_DIR) + "/doc/kov.1");
+  const std::string manual((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  const std::regex option(R"(\\-\\-[a-z][a-z-]*)");
+  int options = 0;
+  for (auto m = std::sregex_iterator(manual.begin(), manual.end(), option); m != std::sregex_iterator();
+       ++m, ++options) {
+    std::string name = m->str();
+    std::erase(name, '\\');
+    EXPECT_NE(all.find(name), std::string::npos) << name;
+  }
+  EXPECT_GT(options, 0) << "the manual page was read";
 }
 
 }  // namespace
