@@ -17,7 +17,7 @@ const char* const kUsage =
     "        [--group COLUMN] [--columns A,B,...] [--drop-incomplete]\n"
     "  kov --export IN.DAT OUT      a data file to .csv, .sav or .dta\n"
     "  kov --report ANALYSIS FILE   one report to standard output, no terminal:\n"
-    "        correlation, regression, ttest, paired, oneway, repeated, splitplot\n"
+    "        correlation, regression, ttest, paired, oneway, repeated, splitplot, lm\n"
     "        [--format text|json] [--output FILE] [--group COLUMN]\n"
     "        [--variable NAME] [--groups 1,2] [--variables PRE,POST]\n"
     "        [--trials A,B,C] [--columns A,B,...]\n"
@@ -106,7 +106,10 @@ const char* const kUsageAll =
     "                         (a DIF... variable, or --variables PRE,POST; --mu\n"
     "                         VALUE), oneway (--variable NAME), repeated and\n"
     "                         splitplot (--trials A,B,C; all variables without\n"
-    "                         it). FILE: a data file, or a CSV, SPSS, Stata or\n"
+    "                         it), lm (the exact regression: --variables\n"
+    "                         A,B,..,Y, the dependent last; --degree D for a\n"
+    "                         polynomial in one predictor; --no-intercept).\n"
+    "                         FILE: a data file, or a CSV, SPSS, Stata or\n"
     "                         SAS file with the import's options (--group COLUMN\n"
     "                         names its groups); --columns A,B chooses and orders\n"
     "                         the variables of the package's analyses\n"
@@ -194,7 +197,7 @@ bool readColumns(const std::string& v, std::vector<std::string>& columns, std::s
 
 bool isReportOption(const std::string& a) {
   return a == "--report" || a == "--format" || a == "--output" || a == "--variable" || a == "--groups" ||
-         a == "--variables" || a == "--mu" || a == "--trials";
+         a == "--variables" || a == "--mu" || a == "--trials" || a == "--degree" || a == "--no-intercept";
 }
 
 bool isExchangeOption(const std::string& a) {
@@ -260,6 +263,10 @@ bool readReportOption(ArgumentReader& in, CommandLine& cl) {
   if (!cl.report) cl.report.emplace();
   ReportRequest& r = *cl.report;
   r.given.push_back(a);
+  if (a == "--no-intercept") {
+    r.intercept = false;
+    return true;
+  }
   std::string v;
   if (!in.value(v)) return false;
   if (a == "--format") {
@@ -282,6 +289,14 @@ bool readReportOption(ArgumentReader& in, CommandLine& cl) {
     return readNames(a, v, r.variables, in.error, "PRE,POST");
   } else if (a == "--trials") {
     return readNames(a, v, r.trials, in.error, "T1,T2,T3");
+  } else if (a == "--degree") {
+    int degree = 0;
+    const auto [end, failed] = std::from_chars(v.data(), v.data() + v.size(), degree);
+    if (failed != std::errc() || end != v.data() + v.size() || degree < 1 || degree > 10) {
+      in.error = "--degree takes a whole number from 1 to 10, the polynomial's highest power, as --degree 2";
+      return false;
+    }
+    r.degree = degree;
   } else if (a == "--mu") {
     float mu = 0;
     const auto [end, failed] = std::from_chars(v.data(), v.data() + v.size(), mu);

@@ -9,6 +9,8 @@
 #include "anova/design_reading.h"
 #include "anova/design_report.h"
 #include "anova/exact_number.h"
+#include "anova/regression_design.h"
+#include "anova/regression_report.h"
 #include "dataset/session.h"
 #include "platform/posix_disk.h"
 #include "platform/scripted/scripted_machine.h"
@@ -94,13 +96,11 @@ Json tablesOf(const anova::DesignReport& made) {
   return tables;
 }
 
-}  // namespace
-
-Report analysisOfVarianceReport(const ReportRequest& r, anova::Design design) {
+// The file the request names, opened as the front end opens it (a hand-off
+// file for the data file it names).
+anova::DesignFile openedFile(const ReportRequest& r, Session& s) {
   const std::optional<std::string> name = programText(r.file);
   if (!name) refuseRequest(r.file + ": the name has characters KOV cannot use");
-  QuietSession quiet;
-  Session& s = quiet.session;
   std::string file = *name;
   anova::FileKind kind = anova::kindOfFile(s, file);
   if (kind == anova::FileKind::handOff) {
@@ -113,12 +113,83 @@ Report analysisOfVarianceReport(const ReportRequest& r, anova::Design design) {
   const std::optional<anova::DesignFile> opened =
       anova::openDesignFile(s, file, kind, s.data.delimiter, r.import, problem);
   if (!opened) refuseRequest(shownName(file) + ": " + problem);
+  return *opened;
+}
+
+Json regressionTables(const anova::LinearFit& fit) {
+  Json tables = Json::object();
+  Json coefficients = Json::array();
+  for (const anova::Coefficient& c : fit.coefficients) {
+    Json row = {
+        {"term", shownName(c.name)}, {"estimate", number(c.estimate)}, {"std_error", std::sqrt(number(c.variance))}};
+    if (c.tSquared) row["t"] = std::copysign(std::sqrt(number(*c.tSquared)), number(c.estimate));
+    if (c.p) row["p"] = *c.p;
+    if (c.inflation) row["vif"] = number(*c.inflation);
+    coefficients.push_back(row);
+  }
+  tables["coefficients"] = coefficients;
+  Json regression = {
+      {"source", "Regression"}, {"sum_of_squares", number(fit.regressionSquares)}, {"df", fit.regressionDf}};
+  if (fit.f) regression["f"] = number(*fit.f);
+  if (fit.p) regression["p"] = *fit.p;
+  tables["sources"] =
+      Json::array({regression,
+                   {{"source", "Residual"}, {"sum_of_squares", number(fit.residualSquares)}, {"df", fit.residualDf}},
+                   {{"source", fit.intercept ? "Total" : "Total (uncorrected)"},
+                    {"sum_of_squares", number(fit.totalSquares)},
+                    {"df", fit.regressionDf + fit.residualDf}}});
+  tables["summary"] = Json::array({{{"n", fit.n},
+                                    {"intercept", fit.intercept},
+                                    {"residual_sd", std::sqrt(number(fit.residualVariance))},
+                                    {"r_squared", number(fit.rSquared)},
+                                    {"adjusted_r_squared", number(fit.adjustedRSquared)},
+                                    {"exact_fit", fit.exact()}}});
+  return tables;
+}
+
+}  // namespace
+
+Report regressionDesignReport(const ReportRequest& r) {
+  QuietSession quiet;
+  Session& s = quiet.session;
+  const anova::DesignFile f = openedFile(r, s);
+  anova::RegressionModel model;
+  for (const std::string& name : r.variables) {
+    const int v = variableOf(f, name, "--variables");
+    if (std::find(model.columns.begin(), model.columns.end(), v) != model.columns.end())
+      refuseRequest("--variables: " + name + " is given twice");
+    model.columns.push_back(v);
+  }
+  if (model.columns.empty())
+    for (int v = 1; v <= static_cast<int>(f.variableNames.size()); ++v) model.columns.push_back(v);
+  if (model.columns.size() < 2) refuseRequest(r.file + ": a regression needs two variables, a predictor and Y");
+  if (r.degree) {
+    if (model.columns.size() != 2)
+      refuseRequest("--degree needs --variables X,Y: the one predictor and the dependent variable");
+    model.degree = *r.degree;
+  }
+  model.intercept = r.intercept;
+  std::string problem;
+  const std::optional<anova::LinearFit> fit = anova::fitRegression(s, f, model, problem);
+  if (!fit) cannotCompute(r.file + ": " + problem);
+  Report report;
+  for (const std::string& line : anova::regressionReportLines(*fit, anova::regressionHeading(f, model, fit->n)))
+    report.text += line + "\n";
+  report.tables = regressionTables(*fit);
+  return report;
+}
+
+Report analysisOfVarianceReport(const ReportRequest& r, anova::Design design) {
+  QuietSession quiet;
+  Session& s = quiet.session;
+  const anova::DesignFile opened = openedFile(r, s);
+  std::string problem;
   if (anova::designByGroup(design))
-    if (std::string why = anova::groupsProblemOf(*opened); !why.empty())
+    if (std::string why = anova::groupsProblemOf(opened); !why.empty())
       cannotCompute(r.file + ": " + why +
                     (namesATable(r.file) && !r.import.groupColumn ? " (--group names the groups' column)" : ""));
-  const std::vector<int> variables = chosenVariables(r, *opened, design);
-  std::optional<anova::DesignReport> made = anova::analysisOfVarianceReport(s, *opened, design, variables, problem);
+  const std::vector<int> variables = chosenVariables(r, opened, design);
+  std::optional<anova::DesignReport> made = anova::analysisOfVarianceReport(s, opened, design, variables, problem);
   if (!made) cannotCompute(r.file + ": " + problem);
   Report report;
   for (const std::string& line : made->lines) report.text += (line == anova::kNewPage ? std::string() : line) + "\n";

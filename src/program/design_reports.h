@@ -12,4 +12,10 @@ namespace kov {
 // split plot.
 Report analysisOfVarianceReport(const ReportRequest& request, anova::Design design);
 
+// The exact regression: --variables A,B,..,Y (the predictors, the dependent
+// variable last; all of the file's variables without it), --degree D for a
+// polynomial in the one predictor, --no-intercept for a fit through the
+// origin.
+Report regressionDesignReport(const ReportRequest& request);
+
 }  // namespace kov

@@ -25,6 +25,8 @@ struct ReportRequest {
   std::vector<std::string> variables;         // --variables PRE,POST
   std::optional<float> mu;                    // --mu VALUE: the paired test's comparison value
   std::vector<std::string> trials;            // --trials A,B,C
+  std::optional<int> degree;                  // --degree D: lm's polynomial in its one predictor
+  bool intercept = true;                      // --no-intercept: lm through the origin
   // The options given (--variable, --columns, ...), for the check that the
   // analysis takes them.
   std::vector<std::string> given;

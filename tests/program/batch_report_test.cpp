@@ -152,6 +152,69 @@ TEST(BatchReport, EachDesignIsTheFrontEndsPrinterCopyOnEveryKindOfInput) {
   }
 }
 
+// The front end's exact regression: the text is the design's printer copy,
+// on a data file and on a CSV file; its JSON holds the same figures; what
+// the model needs and the data do not allow.
+TEST(BatchReport, TheExactRegressionIsTheDesignsPrinterCopy) {
+  struct Lm {
+    const char* options;
+    const char* keys;  // design 4 or 5 at the design menu, the pause, Y to the printer
+  };
+  const Lm models[] = {{"--variables ATTEND,HOURS,PRIOR,EXAM", "4\r\r\r\ry\r\r\r"},
+                       {"--variables HOURS,EXAM --no-intercept", "4\rN\rEXAM\r1\rHOURS\rN\ry\r\r\r"},
+                       {"--variables HOURS,EXAM --degree 2", "5\rHOURS\rEXAM\r2\r\r\ry\r\r\r"}};
+  for (const Lm& m : models) {
+    SCOPED_TRACE(m.options);
+    RoutineSession k;
+    writeInputs(k, "REGRESS.DAT", "data");
+    ASSERT_TRUE(endedNormally(k.call(
+        m.keys, [&](ProgramSession& s) { s.recovery.runAtTop([&] { runAnovaFrontEnd(s, "REGRESS.DAT", {}); }); })));
+    const std::string printed = withoutCarriageReturns(k.printed());
+    ASSERT_NE(printed, "");
+    // The CSV file holds the same values, every digit, beside a group column.
+    for (const char* input : {"REGRESS.DAT", "data.csv"}) {
+      SCOPED_TRACE(input);
+      const Batch b = report(k, std::string("lm ") + input + " " + m.options);
+      ASSERT_EQ(b.status, 0) << b.err;
+      EXPECT_EQ(b.out, printed);
+    }
+  }
+  RoutineSession k;
+  writeInputs(k, "REGRESS.DAT", "data");
+  const Batch json = report(k, "lm REGRESS.DAT --format json");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json parsed = nlohmann::json::parse(json.out);
+  const nlohmann::json& hours = parsed["tables"]["coefficients"][2];
+  EXPECT_EQ(hours["term"], "HOURS");
+  EXPECT_NEAR(hours["estimate"].get<double>(), 2.6003337043011805, 1e-15);
+  EXPECT_EQ(parsed["tables"]["sources"][1]["df"], 21);
+  const struct {
+    const char* arguments;
+    int status;
+    const char* err;
+  } refusals[] = {
+      {"lm REGRESS.DAT --degree 2", 2,
+       "kov: --degree needs --variables X,Y: the one predictor and the dependent variable\n"},
+      {"lm REGRESS.DAT --variables HOURS,HOURS", 2, "kov: --variables: HOURS is given twice\n"},
+      {"lm REGRESS.DAT --degree 11", 2,
+       "kov: --degree takes a whole number from 1 to 10, the polynomial's highest power, as --degree 2\nTry 'kov "
+       "--help'.\n"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.arguments);
+    const Batch b = report(k, r.arguments);
+    EXPECT_EQ(b.status, r.status);
+    EXPECT_EQ(b.err, r.err);
+    EXPECT_EQ(b.out, "");
+  }
+  k.writeFile("TWICE.DAT", " 3  4  1  4 \r\nA\r\nB\r\nY\r\n 1 2 3\r\n 2 4 5\r\n 3 6 4\r\n 4 8 9\r\n");
+  const Batch collinear = report(k, "lm TWICE.DAT");
+  EXPECT_EQ(collinear.status, 1);
+  EXPECT_EQ(collinear.err,
+            "kov: TWICE.DAT: B is an exact combination of the intercept and the predictors before it.\n");
+  EXPECT_EQ(collinear.out, "");
+}
+
 TEST(BatchReport, ThePairedTestOnTwoNamedVariablesTestsTheirDifference) {
   // PREPOST.DAT's DIF is POST - PRE: the generated POS-PRE gives the same t.
   RoutineSession k;
@@ -271,8 +334,8 @@ TEST(BatchReport, ARefusalOrAFailureIsOneLineOnStderrAndNothingOnStdout) {
   const Case cases[] = {
       {"", 2, "kov: --report needs an analysis and a file, as --report correlation DATA.DAT\nTry 'kov --help'.\n"},
       {"anova PREPOST.DAT", 2,
-       "kov: --report takes an analysis: correlation, regression, ttest, paired, oneway, repeated or splitplot "
-       "(not anova)\n"},
+       "kov: --report takes an analysis: correlation, regression, ttest, paired, oneway, repeated, splitplot or "
+       "lm (not anova)\n"},
       {"correlation NONE.DAT", 2, "kov: NONE.DAT: File not found\n"},
       {"correlation PREPOST.DAT --format xml", 2, "kov: --format takes text or json\nTry 'kov --help'.\n"},
       {"correlation PREPOST.DAT --groups 1,2", 2,
