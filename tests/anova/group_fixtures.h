@@ -17,6 +17,21 @@ namespace kov::testing {
 using anova::GroupedSubjects;
 using anova::GroupValues;
 
+// A group's mean and its variance with divisor n - 1, in doubles: the
+// reference the statistics' tests check against.
+inline double meanOf(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+inline double varianceOf(const std::vector<double>& values) {
+  const double mean = meanOf(values);
+  double sum = 0;
+  for (double v : values) sum += (v - mean) * (v - mean);
+  return sum / static_cast<double>(values.size() - 1);
+}
+
 inline anova::GroupedSubjects singleValues(const GroupValues& groups) {
   anova::GroupedSubjects layout;
   for (const auto& g : groups) {

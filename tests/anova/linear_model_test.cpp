@@ -28,24 +28,8 @@ struct Case {
 };
 
 LinearFit fitOf(const NistSet& set, const Case& c) {
-  const int predictors = c.degree > 0 ? c.degree : static_cast<int>(set.rows[0].size()) - 1;
-  CrossProducts sums(predictors + 1);
-  std::vector<ExactDecimal> row;
-  for (const std::vector<std::string>& texts : set.rows) {
-    std::vector<ExactDecimal> r;
-    for (const std::string& t : texts) r.push_back(decimalFromText(t));
-    if (c.degree > 0) {
-      polynomialRow(r[1], r[0], c.degree, row);
-    } else {
-      row.assign(r.begin() + 1, r.end());
-      row.push_back(r[0]);
-    }
-    sums.add(row);
-  }
   std::vector<std::string> names;
-  for (int i = 1; i <= predictors; ++i) names.push_back("x" + std::to_string(i));
-  names.emplace_back("y");
-  return fitLinearModel(sums, names, c.intercept);
+  return testing::fitOf(set.rows, c.degree, c.intercept, names);
 }
 
 TEST(LinearModel, EveryCertifiedFigureOfTheNistSetsToFifteenDigits) {

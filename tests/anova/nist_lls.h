@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anova/exact_number.h"
+#include "anova/linear_model.h"
 
 namespace kov::testing {
 
@@ -52,6 +53,33 @@ inline NistSet readNist(const std::string& name) {
     }
   }
   return set;
+}
+
+// The least-squares fit of rows as NIST writes them (y first, then x1,
+// x2, ..): on the predictors as they stand, or with `degree` > 0 on the
+// powers of x (named x, x^2, ..); `names` gets the terms' names, y last.
+inline anova::LinearFit fitOf(const std::vector<std::vector<std::string>>& rows, int degree, bool intercept,
+                              std::vector<std::string>& names) {
+  const int predictors = degree > 0 ? degree : static_cast<int>(rows[0].size()) - 1;
+  anova::CrossProducts sums(predictors + 1);
+  std::vector<anova::ExactDecimal> row;
+  for (const std::vector<std::string>& texts : rows) {
+    std::vector<anova::ExactDecimal> r;
+    for (const std::string& t : texts) r.push_back(anova::decimalFromText(t));
+    if (degree > 0) {
+      anova::polynomialRow(r[1], r[0], degree, row);
+    } else {
+      row.assign(r.begin() + 1, r.end());
+      row.push_back(r[0]);
+    }
+    sums.add(row);
+  }
+  names.clear();
+  for (int i = 1; i <= predictors; ++i)
+    names.push_back(degree > 0 ? "x^" + std::to_string(i) : "x" + std::to_string(i));
+  if (degree > 0) names[0] = "x";
+  names.emplace_back("y");
+  return anova::fitLinearModel(sums, names, intercept);
 }
 
 }  // namespace kov::testing

@@ -53,30 +53,6 @@ std::string printed(const std::string& certified, size_t width) {
 // and mean squares, of F, and of a figure in a sentence.
 constexpr size_t kCoefficient = 16, kSquares = 14, kF = 13, kSentence = 30;
 
-LinearFit fitOf(const std::vector<std::vector<std::string>>& rows, int degree, bool intercept,
-                std::vector<std::string>& names) {
-  const int predictors = degree > 0 ? degree : static_cast<int>(rows[0].size()) - 1;
-  CrossProducts sums(predictors + 1);
-  std::vector<ExactDecimal> row;
-  for (const std::vector<std::string>& texts : rows) {
-    std::vector<ExactDecimal> r;
-    for (const std::string& t : texts) r.push_back(decimalFromText(t));
-    if (degree > 0) {
-      anova::polynomialRow(r[1], r[0], degree, row);
-    } else {
-      row.assign(r.begin() + 1, r.end());
-      row.push_back(r[0]);
-    }
-    sums.add(row);
-  }
-  names.clear();
-  for (int i = 1; i <= predictors; ++i)
-    names.push_back(degree > 0 ? "x^" + std::to_string(i) : "x" + std::to_string(i));
-  if (degree > 0) names[0] = "x";
-  names.emplace_back("y");
-  return anova::fitLinearModel(sums, names, intercept);
-}
-
 TEST(RegressionReport, EveryNistSetPrintsItsCertifiedFiguresToTheLastPrintedDigit) {
   const struct {
     const char* name;

@@ -14,19 +14,6 @@
 namespace kov::testing {
 namespace {
 
-double meanOf(const std::vector<double>& values) {
-  double sum = 0;
-  for (double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
-
-double varianceOf(const std::vector<double>& values) {
-  const double mean = meanOf(values);
-  double sum = 0;
-  for (double v : values) sum += (v - mean) * (v - mean);
-  return sum / static_cast<double>(values.size() - 1);
-}
-
 // Two groups: the one pair's q is sqrt(2) |t| of the pooled t test, so its P
 // is the t's two-sided P and its interval the t's 95% interval.
 TEST(TukeyHsd, TwoGroupsAreThePooledTTest) {

@@ -13,19 +13,6 @@
 namespace kov::testing {
 namespace {
 
-double meanOf(const std::vector<double>& values) {
-  double sum = 0;
-  for (double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
-
-double varianceOf(const std::vector<double>& values) {
-  const double mean = meanOf(values);
-  double sum = 0;
-  for (double v : values) sum += (v - mean) * (v - mean);
-  return sum / static_cast<double>(values.size() - 1);
-}
-
 // With two groups Welch's F is the square of Welch's t, its second df the
 // Welch-Satterthwaite df and its P the t's two-sided P.
 TEST(WelchAnova, TwoGroupsAreWelchsTTest) {
